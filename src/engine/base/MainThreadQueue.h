@@ -1,0 +1,32 @@
+// Functions handed over from any thread, run on the main thread at the start of the next frame.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace zen {
+
+class MainThreadQueue {
+public:
+    using Task = std::function<void()>;
+
+    // The process-wide queue that the Director drains every frame.
+    static MainThreadQueue& shared();
+
+    // Safe from any thread.
+    void post(Task task);
+
+    // Runs every task posted before this call, in posting order; tasks posted while running wait
+    // for the next drain so that a task re-posting itself cannot starve the frame. Main thread only.
+    // Returns how many ran.
+    size_t drain();
+
+    size_t pending() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Task> tasks_;
+};
+
+}  // namespace zen
