@@ -42,6 +42,6 @@ function(zintra_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ZINTRA_ASSET_DIR="${ZINTRA_ASSET_DIR}"
-    ZINTRA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    ZINTRA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
 endfunction()
