@@ -53,3 +53,36 @@ zintra_build() {
   fi
   cmake --build "$build_dir" --parallel "$(nproc)"
 }
+
+# Window tests need an X display: when there is none, start a private Xvfb on a free display
+# (Xvfb picks it and reports it through -displayfd) and stop it when the calling shell exits.
+zintra_ensure_display() {
+  [[ -n "${DISPLAY:-}" ]] && return 0
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "zintra: no DISPLAY and no Xvfb; the window tests will be skipped" >&2
+    return 0
+  fi
+  local fifo_dir display_file number=""
+  fifo_dir=$(mktemp -d)
+  display_file="$fifo_dir/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  ZINTRA_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    number=$(tr -dc '0-9' <"$display_file" 2>/dev/null || true)
+    [[ -n "$number" ]] && break
+    sleep 0.05
+  done
+  rm -rf "$fifo_dir"
+  if [[ -z "$number" ]]; then
+    echo "zintra: Xvfb did not start; the window tests will be skipped" >&2
+    kill "$ZINTRA_XVFB_PID" 2>/dev/null || true
+    return 0
+  fi
+  export DISPLAY=":$number"
+  trap 'kill "$ZINTRA_XVFB_PID" 2>/dev/null || true' EXIT
+}
+
+# True when a window can be opened (an X or Wayland display is set).
+zintra_has_display() {
+  [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]
+}
