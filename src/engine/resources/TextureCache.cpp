@@ -1,0 +1,74 @@
+// The texture cache: one Texture per picture file or raw key.
+#include "engine/resources/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+namespace zen {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+std::string TextureCache::fullPathFor(const std::string& name) {
+    if (name.empty()) return {};
+    return FileUtils::getInstance()->fullPathForFilename(name);
+}
+
+TexturePtr TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (auto direct = textures_.find(name); direct != textures_.end()) return direct->second;
+    std::string path;
+    if (auto known = resolved_.find(name); known != resolved_.end()) {
+        path = known->second;
+    } else {
+        path = fullPathFor(name);
+        if (path.empty()) {
+            logWarn("texture", "picture not found: \"" + name + "\"");
+            return nullptr;
+        }
+        resolved_[name] = path;
+    }
+    if (auto found = textures_.find(path); found != textures_.end()) return found->second;
+    auto texture = Texture::createFromFile(path);
+    if (texture) textures_[path] = texture;
+    return texture;
+}
+
+TexturePtr TextureCache::addRawImage(const std::string& key, int width, int height,
+                                     std::vector<uint8_t> rgba) {
+    auto found = textures_.find(key);
+    if (found != textures_.end() && found->second->hasPixels()) {
+        if (!found->second->updatePixels(width, height, std::move(rgba))) return nullptr;
+        return found->second;
+    }
+    auto texture = Texture::createFromPixels(key, width, height, std::move(rgba));
+    if (texture) textures_[key] = texture;
+    return texture;
+}
+
+TexturePtr TextureCache::getTextureForKey(const std::string& key) const {
+    auto found = textures_.find(key);
+    if (found != textures_.end()) return found->second;
+    if (auto known = resolved_.find(key); known != resolved_.end()) {
+        found = textures_.find(known->second);
+        if (found != textures_.end()) return found->second;
+    }
+    return nullptr;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    textures_.erase(key);
+    if (auto known = resolved_.find(key); known != resolved_.end()) {
+        textures_.erase(known->second);
+        resolved_.erase(known);
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    resolved_.clear();
+}
+
+}  // namespace zen
