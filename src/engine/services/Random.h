@@ -1,0 +1,26 @@
+// The process-wide random generator and the system random device, both replaceable in tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+
+namespace zen {
+
+class Random {
+public:
+    using Source = std::function<std::uint32_t()>;
+
+    // One MT19937 for the whole process. Default-seeded until seed() is called; the program
+    // seeds it once at start from systemRandom32().
+    static std::mt19937& shared();
+    static void seed(std::uint32_t value);
+
+    // 32 bits from "/dev/urandom" (or the replacement source). If the device cannot be read the
+    // value comes from std::random_device, with one log line.
+    static std::uint32_t systemRandom32();
+    // An empty function restores the device. Returns the previous source.
+    static Source setSystemSource(Source source);
+};
+
+}  // namespace zen

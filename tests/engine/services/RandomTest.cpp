@@ -1,0 +1,32 @@
+// Tests for the shared generator and the replaceable system random device.
+#include "engine/services/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace zen {
+namespace {
+
+TEST(RandomTest, SeedingTheSharedGeneratorReplaysTheSameDraws) {
+    Random::seed(42);
+    std::uint32_t first = Random::shared()();
+    std::uint32_t second = Random::shared()();
+    Random::seed(42);
+    EXPECT_EQ(Random::shared()(), first);
+    EXPECT_EQ(Random::shared()(), second);
+    EXPECT_EQ(&Random::shared(), &Random::shared());
+}
+
+TEST(RandomTest, SystemSourceCanBeReplacedAndRestored) {
+    auto previous = Random::setSystemSource([] { return 7u; });
+    EXPECT_EQ(Random::systemRandom32(), 7u);
+    Random::setSystemSource(previous);
+
+    std::set<std::uint32_t> seen;
+    for (int i = 0; i < 8; ++i) seen.insert(Random::systemRandom32());
+    EXPECT_GT(seen.size(), 1u) << "the device gives varying values";
+}
+
+}  // namespace
+}  // namespace zen
