@@ -1,0 +1,222 @@
+// Sound through SDL2_mixer: one music stream and mixed effects with loop, pitch, pan and gain.
+#include "engine/sdl/SdlAudioBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/sdl/PcmResampler.h"
+
+namespace zen {
+namespace {
+
+constexpr int kMixChannels = 32;
+
+void freeBuffer(Mix_Chunk*& chunk) {
+    if (chunk) Mix_FreeChunk(chunk);
+    chunk = nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logInfo("audio", std::string("no sound device, playing silently: ") + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // partial support is fine: WAV needs no decoder
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logInfo("audio", std::string("no sound device, playing silently: ") + Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    Mix_AllocateChannels(kMixChannels);
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(freq, format, channels));
+}
+
+SdlAudioBackend::SdlAudioBackend(int frequency, unsigned short format, int channels)
+    : frequency_(frequency), format_(format), channels_(channels),
+      channelIds_(kMixChannels, 0), channelSounds_(kMixChannels, nullptr) {}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [path, sound] : sounds_) {
+        freeBuffer(sound.original.chunk);
+        for (auto& [key, buffer] : sound.pitched) freeBuffer(buffer.chunk);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
+    if (path != musicPath_ || !music_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = Mix_LoadMUS(path.c_str());
+        musicPath_ = music_ ? path : std::string();
+        if (!music_) {
+            logWarn("audio", "cannot play music " + path + ": " + Mix_GetError());
+            musicOn_ = false;
+            return;
+        }
+    }
+    musicOn_ = Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
+    if (!musicOn_) logWarn("audio", "cannot play music " + path + ": " + Mix_GetError());
+}
+
+void SdlAudioBackend::stopMusic(bool releaseData) {
+    Mix_HaltMusic();
+    musicOn_ = false;
+    if (releaseData && music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicPath_.clear();
+    }
+}
+
+void SdlAudioBackend::pauseMusic() {
+    if (musicOn_) Mix_PauseMusic();
+}
+
+void SdlAudioBackend::resumeMusic() {
+    if (musicOn_) Mix_ResumeMusic();
+}
+
+bool SdlAudioBackend::isMusicPlaying() const {
+    // A track played once ends on its own; paused music still counts as playing.
+    return musicOn_ && (Mix_PlayingMusic() != 0 || Mix_PausedMusic() != 0);
+}
+
+SdlAudioBackend::Sound* SdlAudioBackend::load(const std::string& path) {
+    auto it = sounds_.find(path);
+    if (it != sounds_.end()) return &it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        logWarn("audio", "cannot decode sound " + path + ": " + Mix_GetError());
+        return nullptr;
+    }
+    Sound& s = sounds_[path];
+    s.original.chunk = chunk;
+    return &s;
+}
+
+Mix_Chunk* SdlAudioBackend::chunkFor(Sound& sound, float pitch) {
+    const float q = PcmResampler::quantize(pitch);
+    if (std::fabs(q - 1.f) < 0.005f) return sound.original.chunk;
+    const int key = int(std::lround(q * 100.f));
+    auto it = sound.pitched.find(key);
+    if (it != sound.pitched.end()) return it->second.chunk;
+
+    const Mix_Chunk* src = sound.original.chunk;
+    Buffer out;
+    if (format_ == AUDIO_S16SYS) {
+        const size_t frames = src->alen / (sizeof(int16_t) * channels_);
+        auto pcm = PcmResampler::resample(reinterpret_cast<const int16_t*>(src->abuf), frames,
+                                          channels_, q);
+        out.samples.resize(pcm.size() * sizeof(int16_t));
+        std::memcpy(out.samples.data(), pcm.data(), out.samples.size());
+    } else if (format_ == AUDIO_F32SYS) {
+        const size_t frames = src->alen / (sizeof(float) * channels_);
+        auto pcm = PcmResampler::resample(reinterpret_cast<const float*>(src->abuf), frames,
+                                          channels_, q);
+        out.samples.resize(pcm.size() * sizeof(float));
+        std::memcpy(out.samples.data(), pcm.data(), out.samples.size());
+    } else {
+        if (!reportedFormat_) logWarn("audio", "device sample format has no pitch support; effects play at 1.0");
+        reportedFormat_ = true;
+        return sound.original.chunk;
+    }
+    if (out.samples.empty()) return sound.original.chunk;
+    out.chunk = Mix_QuickLoad_RAW(out.samples.data(), Uint32(out.samples.size()));
+    if (!out.chunk) return sound.original.chunk;
+    out.chunk->volume = src->volume;
+    // The vector's heap block does not move when the Buffer is moved into the map.
+    return sound.pitched.emplace(key, std::move(out)).first->second.chunk;
+}
+
+unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                     float gain) {
+    Sound* sound = load(path);
+    if (!sound) return 0;
+    Mix_Chunk* chunk = chunkFor(*sound, pitch);
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= int(channelIds_.size())) {
+        logDebug("audio", "every mixer channel is busy; effect dropped: " + path);
+        return 0;
+    }
+    Mix_Volume(channel, int(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    // Constant-power-ish pan: the far side fades out, the near side stays full.
+    const float p = std::clamp(pan, -1.f, 1.f);
+    const Uint8 left = Uint8(std::lround(255.f * std::min(1.f, 1.f - p)));
+    const Uint8 right = Uint8(std::lround(255.f * std::min(1.f, 1.f + p)));
+    Mix_SetPanning(channel, left, right);
+    const unsigned id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    channelIds_[channel] = id;
+    channelSounds_[channel] = sound;
+    return id;
+}
+
+int SdlAudioBackend::channelOf(unsigned id) const {
+    if (id == 0) return -1;
+    for (size_t c = 0; c < channelIds_.size(); ++c)
+        if (channelIds_[c] == id) return Mix_Playing(int(c)) ? int(c) : -1;
+    return -1;
+}
+
+bool SdlAudioBackend::isEffectActive(unsigned id) const { return channelOf(id) >= 0; }
+
+void SdlAudioBackend::stopEffect(unsigned id) {
+    const int c = channelOf(id);
+    if (c < 0) return;
+    Mix_HaltChannel(c);
+    channelIds_[c] = 0;
+    channelSounds_[c] = nullptr;
+}
+
+void SdlAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    std::fill(channelIds_.begin(), channelIds_.end(), 0u);
+    std::fill(channelSounds_.begin(), channelSounds_.end(), nullptr);
+}
+
+void SdlAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
+
+void SdlAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+
+void SdlAudioBackend::preloadEffect(const std::string& path) { load(path); }
+
+void SdlAudioBackend::unloadEffect(const std::string& path) {
+    auto it = sounds_.find(path);
+    if (it == sounds_.end()) return;
+    // Halt every channel playing this sound before its buffers go.
+    for (size_t c = 0; c < channelSounds_.size(); ++c) {
+        if (channelSounds_[c] == &it->second) {
+            Mix_HaltChannel(int(c));
+            channelIds_[c] = 0;
+            channelSounds_[c] = nullptr;
+        }
+    }
+    freeBuffer(it->second.original.chunk);
+    for (auto& [key, buffer] : it->second.pitched) freeBuffer(buffer.chunk);
+    sounds_.erase(it);
+}
+
+size_t SdlAudioBackend::cachedBuffers() const {
+    size_t n = 0;
+    for (const auto& [path, sound] : sounds_) n += 1 + sound.pitched.size();
+    return n;
+}
+
+}  // namespace zen
