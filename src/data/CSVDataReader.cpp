@@ -1,0 +1,129 @@
+// CSV parsing for the text table.
+#include "data/CSVDataReader.h"
+
+#include <algorithm>
+
+#include "engine/services/FileUtils.h"
+
+namespace {
+
+bool startsWithQuote(const std::string& s) { return !s.empty() && s.front() == '"'; }
+bool endsWithQuote(const std::string& s) { return !s.empty() && s.back() == '"'; }
+
+// Cuts at every comma; a trailing comma gives no empty last piece.
+std::vector<std::string> cutAtCommas(const std::string& line) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < line.size()) {
+        const size_t comma = line.find(',', start);
+        if (comma == std::string::npos) {
+            pieces.push_back(line.substr(start));
+            break;
+        }
+        pieces.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return pieces;
+}
+
+}  // namespace
+
+CSVDataReader::Table CSVDataReader::getCSVTableDataFormFile(const std::string& fileName) {
+    return csvTableData(zen::FileUtils::getInstance()->getStringFromFile(fileName));
+}
+
+CSVDataReader::Table CSVDataReader::csvTableData(const std::string& text) {
+    std::vector<std::string> lines;
+    readLines(lines, text);
+    Table rows;
+    if (lines.empty()) return rows;
+    const int columns = getColumnCnt(lines.front());
+    rows.reserve(lines.size());
+    for (const std::string& line : lines) {
+        Row fields;
+        parseCSV(fields, line, columns);
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
+void CSVDataReader::readLines(std::vector<std::string>& lines, const std::string& text) {
+    const std::string separator = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    parseLine(lines);
+}
+
+void CSVDataReader::parseLine(std::vector<std::string>& lines) {
+    size_t i = 0;
+    while (i < lines.size()) {
+        std::string& line = lines[i];
+        if (line.empty()) {
+            ++i;
+            continue;
+        }
+        const auto quotes = std::count(line.begin(), line.end(), '"');
+        if (quotes % 2 == 1 && i + 1 < lines.size()) {
+            line += "\n";
+            line += lines[i + 1];
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            continue;  // the joined line is tested again
+        }
+        ++i;
+    }
+}
+
+void CSVDataReader::parseCSV(Row& fields, const std::string& line) {
+    fields.clear();
+    const std::vector<std::string> pieces = cutAtCommas(line);
+    size_t k = 0;
+    while (k < pieces.size()) {
+        const std::string& piece = pieces[k];
+        if (!startsWithQuote(piece)) {
+            fields.push_back(piece);
+            ++k;
+            continue;
+        }
+        if (endsWithQuote(piece)) {
+            // A lone quote counts as both ends and leaves an empty field.
+            fields.push_back(piece.size() < 2 ? std::string() : piece.substr(1, piece.size() - 2));
+            ++k;
+            continue;
+        }
+        // A quoted field that the comma cut: gather pieces up to the one that closes it, an empty
+        // piece, or the end of the line.
+        std::string field = piece.substr(1);
+        field += ',';
+        ++k;
+        while (k < pieces.size()) {
+            const std::string& next = pieces[k];
+            ++k;
+            if (next.empty() || endsWithQuote(next) || k == pieces.size()) {
+                if (!next.empty()) field += next.substr(0, next.size() - 1);
+                break;
+            }
+            field += next;
+            field += ',';
+        }
+        fields.push_back(std::move(field));
+    }
+}
+
+void CSVDataReader::parseCSV(Row& fields, const std::string& line, int minFields) {
+    parseCSV(fields, line);
+    while (static_cast<int>(fields.size()) < minFields) fields.emplace_back();
+}
+
+int CSVDataReader::getColumnCnt(const std::string& line) {
+    Row fields;
+    parseCSV(fields, line);
+    return static_cast<int>(fields.size());
+}

@@ -1,0 +1,155 @@
+// Economy rules on the settings store.
+#include "data/Economy.h"
+
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "board/RandomSources.h"
+#include "data/PlayerNames.h"
+#include "data/SettingAccess.h"
+#include "data/ShopConfig.h"
+#include "engine/core/Clock.h"
+#include "platform/MobClickCpp.h"
+
+namespace MYGAMESAPCE {
+
+std::string THEME_UNLOCK;
+
+namespace {
+
+constexpr int kRewardPPWeight = 65;
+constexpr int kRewardCoinWeight = 35;
+constexpr int kThemeVideoGoal = 5;
+bool gIsTurnPP = false;
+
+void loadThemeUnlockIfEmpty() {
+    if (THEME_UNLOCK.empty()) THEME_UNLOCK = getSettingOptionString(SettingOption::ThemeUnLock);
+}
+
+}  // namespace
+
+int getGems() { return getSettingOptionInt(SettingOption::numGems, 0); }
+
+void gemsAdd(int amount, int source) {
+    if (source != 0) umeng::MobClickCpp::bonus(static_cast<double>(amount), source);
+    setSettingOptionInt(SettingOption::todayGems,
+                        getSettingOptionInt(SettingOption::todayGems, 0) + amount);
+    setSettingOptionInt(SettingOption::numGems, getGems() + amount);
+}
+
+void gemsReduce(int amount) { setSettingOptionInt(SettingOption::numGems, getGems() - amount); }
+
+int getItemPrice(const SettingOption& option) {
+    static const std::map<SettingOption, int> prices = {
+        {SettingOption::numItem_1, 10},
+        {SettingOption::numItem_2, 15},
+        {SettingOption::numItem_3, 10},
+    };
+    return prices.at(option);
+}
+
+void addItemNum(const SettingOption& option, int n) {
+    setSettingOptionInt(option, getSettingOptionInt(option, 0) + n);
+}
+
+std::string getItemIcon(int booster) {
+    switch (booster) {
+        case 1:
+            return "resource/main_ui_prop_wand.png";
+        case 2:
+            return "resource/main_ui_prop_refresh.png";
+        case 3:
+            return "resource/main_ui_prop_hammer.png";
+        default:
+            return {};
+    }
+}
+
+float getPPNums() { return getSettingOptionFloat(SettingOption::numPP); }
+
+void addPPNums(float amount) { setSettingOptionFloat(SettingOption::numPP, getPPNums() + amount); }
+
+bool isCanGetPP() { return getPPNums() < kPPCeiling; }
+
+float getRandomPPNum() {
+    const double u = RandomSources::uniformReal64(RandomSources::shared());
+    const float value = static_cast<float>(0.8 + 0.7 * u);
+    // Rounding to float can land on the open end of the range; keep it open.
+    return value < 1.5f ? value : std::nextafter(1.5f, 0.0f);
+}
+
+int getRewardPPWeihgt() { return kRewardPPWeight; }
+int getRewardCoinWeihgt() { return kRewardCoinWeight; }
+
+void setIsTurnPP(bool on) { gIsTurnPP = on; }
+bool getIsTurnPP() { return gIsTurnPP; }
+
+int getGameChestNum() { return getSettingOptionInt(SettingOption::gameChestNum, 0); }
+
+void addGameChestNum(int n) {
+    setSettingOptionInt(SettingOption::gameChestNum, getGameChestNum() + n);
+}
+
+bool getIsThemeUnlock(int theme) {
+    loadThemeUnlockIfEmpty();
+    const char digit = static_cast<char>('0' + theme);
+    return THEME_UNLOCK.find(digit) != std::string::npos;
+}
+
+bool IsCanThemeUnlock(int theme) { return getThemVideoNum(theme) >= kThemeVideoGoal; }
+
+int getThemVideoNum(int theme) { return getStoredInt(themeVideoKey(theme), 0); }
+
+void setThemVideoNum(int theme, int n) { setStoredInt(themeVideoKey(theme), n); }
+
+void setThemeUnlock(int theme) {
+    loadThemeUnlockIfEmpty();
+    THEME_UNLOCK += std::to_string(theme);
+    setSettingOptionString(SettingOption::ThemeUnLock, THEME_UNLOCK);
+    setSettingOptionInt(SettingOption::Theme, theme);
+}
+
+std::string getRandomName() {
+    std::mt19937 twister = RandomSources::freshTwister();
+    const int index = RandomSources::uniformInt(twister, 0, kPlayerNameCount - 1);
+    return std::string(getPlayerNames()[static_cast<size_t>(index)]);
+}
+
+std::string getPlayerName() {
+    std::string name = getSettingOptionString(SettingOption::playerName);
+    if (name.empty()) {
+        name = getRandomName();
+        setPlayerName(name);
+    }
+    return name;
+}
+
+void setPlayerName(const std::string& name) {
+    setSettingOptionString(SettingOption::playerName, name);
+}
+
+int getShopRecord(const std::string& productId) {
+    for (const ShopConfig& row : getShopConfigs()) {
+        if (row.productId == productId) return getStoredInt(productId, 0);
+    }
+    return 0;
+}
+
+void resetShopRecord(const std::string& productId, int value) { setStoredInt(productId, value); }
+
+bool getIsGreenHands(const std::string& productId) {
+    const auto& rows = getShopConfigs();
+    for (size_t i = 0; i < 3; ++i) {
+        if (rows[i].productId == productId) return true;
+    }
+    return false;
+}
+
+double getCurrentLocalTime() {
+    // The clock keeps milliseconds; truncate any finer part the way the system clock reading is.
+    const double now = zen::Clock::now();
+    return std::floor(now * 1000.0) / 1000.0;
+}
+
+}  // namespace MYGAMESAPCE

@@ -1,0 +1,71 @@
+// The player's balances and belongings, and the rules every screen uses to change them.
+#pragma once
+
+#include <string>
+
+#include "board/RandomTools.h"
+#include "data/SettingOption.h"
+
+namespace MYGAMESAPCE {
+
+// Gems ("numGems").
+int getGems();
+// Adds to "todayGems" and "numGems"; a non-zero source (4 sign-in, 3 other rewards) is reported
+// to analytics first.
+void gemsAdd(int amount, int source);
+// No lower bound: callers check getGems() first.
+void gemsReduce(int amount);
+
+// Boosters "numItem_1" (colour wand, 10 gems), "numItem_2" (refresh, 15), "numItem_3" (hammer, 10).
+// Any other option is a programming error and throws std::out_of_range.
+int getItemPrice(const SettingOption& option);
+void addItemNum(const SettingOption& option, int n);
+// Icon of booster 1..3; empty for any other number.
+std::string getItemIcon(int booster);
+
+// PP, the cash-like balance ("numPP", a float).
+float getPPNums();
+void addPPNums(float amount);
+constexpr float kPPCeiling = 140.0f;
+// PP rewards are offered only below the ceiling.
+bool isCanGetPP();
+// A PP reward in [0.8, 1.5), from the shared generator.
+float getRandomPPNum();
+int getRewardPPWeihgt();    // 65
+int getRewardCoinWeihgt();  // 35
+// Whether the PP features are on; set once from the advertising SDK's start-up answer.
+void setIsTurnPP(bool on);
+bool getIsTurnPP();
+
+// Chests earned in play and not yet opened.
+int getGameChestNum();
+void addGameChestNum(int n);
+
+// Themes: "ThemeUnLock" holds one digit per unlocked theme, in unlocking order; THEME_UNLOCK is
+// its in-memory copy, loaded when first found empty.
+extern std::string THEME_UNLOCK;
+bool getIsThemeUnlock(int theme);
+// Five watched videos unlock a theme.
+bool IsCanThemeUnlock(int theme);
+int getThemVideoNum(int theme);
+void setThemVideoNum(int theme, int n);
+// Appends the theme's digit (even if present) and makes it the current theme.
+void setThemeUnlock(int theme);
+
+// Player names.
+std::string getRandomName();
+// "playerName"; an empty name is replaced by a random one, stored and returned.
+std::string getPlayerName();
+void setPlayerName(const std::string& name);
+
+// Shop records: 0 none, 1 exchange requested and unsettled, 2 settled.
+// 0 for an identifier that is not a row of the shop table.
+int getShopRecord(const std::string& productId);
+void resetShopRecord(const std::string& productId, int value);
+// True for the three new-player rows.
+bool getIsGreenHands(const std::string& productId);
+
+// Now, in seconds since 1970 with milliseconds, from the engine's clock service.
+double getCurrentLocalTime();
+
+}  // namespace MYGAMESAPCE

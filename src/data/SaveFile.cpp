@@ -1,0 +1,111 @@
+// Save-file path, key and record coding.
+#include "data/SaveFile.h"
+
+#include "data/CryptoFile.h"
+#include "data/SettingAccess.h"
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+#ifndef ZINTRA_SAVE_KEY
+#define ZINTRA_SAVE_KEY "tarn wove quilts"
+#endif
+
+namespace {
+
+constexpr const char* kDefaultCryptKey = "tarn wove quilts";
+
+void putInt32(LevelRecordBytes& out, size_t at, int32_t value) {
+    const auto u = static_cast<uint32_t>(value);
+    out[at] = static_cast<uint8_t>(u & 0xFF);
+    out[at + 1] = static_cast<uint8_t>((u >> 8) & 0xFF);
+    out[at + 2] = static_cast<uint8_t>((u >> 16) & 0xFF);
+    out[at + 3] = static_cast<uint8_t>((u >> 24) & 0xFF);
+}
+
+int32_t getInt32(const LevelRecordBytes& in, size_t at) {
+    const uint32_t u = uint32_t{in[at]} | (uint32_t{in[at + 1]} << 8) |
+                       (uint32_t{in[at + 2]} << 16) | (uint32_t{in[at + 3]} << 24);
+    return static_cast<int32_t>(u);
+}
+
+constexpr size_t kLevelAt = 4;
+constexpr size_t kScoreAt = 8;
+constexpr size_t kCellsAt = 12;
+static_assert(kCellsAt + 4 * LevelData::kCellCount == kLevelRecordSize);
+
+}  // namespace
+
+namespace MYGAMESAPCE {
+
+std::string getSaveDataPath() {
+    // Appended as reported: the folder's trailing "/" gives "//", which the file system accepts.
+    const std::string dir = zen::FileUtils::getInstance()->getWritablePath();
+    return dir + (getGameMode() == 4 ? "/save4.dat" : "/save.dat");
+}
+
+std::string getCryptKey() {
+    static const std::string key = [] {
+        std::string configured = ZINTRA_SAVE_KEY;
+        if (configured.empty()) {
+            zen::logWarn("save", "the configured save key is empty; using the default key");
+            configured = kDefaultCryptKey;
+        }
+        return configured;
+    }();
+    return key;
+}
+
+bool isDataExist() { return zen::FileUtils::getInstance()->isFileExist(getSaveDataPath()); }
+
+void removeSaveData() { zen::FileUtils::getInstance()->removeFile(getSaveDataPath()); }
+
+LevelRecordBytes encodeLevelRecord(const LevelData& data) {
+    LevelRecordBytes out{};
+    out[0] = data.continued;
+    putInt32(out, kLevelAt, data.level);
+    putInt32(out, kScoreAt, data.score);
+    for (int i = 0; i < LevelData::kCellCount; ++i) {
+        putInt32(out, kCellsAt + 4 * static_cast<size_t>(i), data.cells[static_cast<size_t>(i)]);
+    }
+    return out;
+}
+
+LevelData decodeLevelRecord(const LevelRecordBytes& in) {
+    LevelData data;
+    data.continued = in[0];
+    data.level = getInt32(in, kLevelAt);
+    data.score = getInt32(in, kScoreAt);
+    for (int i = 0; i < LevelData::kCellCount; ++i) {
+        data.cells[static_cast<size_t>(i)] = getInt32(in, kCellsAt + 4 * static_cast<size_t>(i));
+    }
+    return data;
+}
+
+bool isLevelRecordPlausible(const LevelData& data) {
+    if (data.level < 1 || data.score < 0) return false;
+    for (int32_t code : data.cells) {
+        if (code < 0) continue;
+        if (code >= 30 || code % 10 > 4) return false;
+    }
+    return true;
+}
+
+bool writeSaveData(const LevelData& data) {
+    const LevelRecordBytes bytes = encodeLevelRecord(data);
+    return CryptoFile(getSaveDataPath(), getCryptKey()).write(bytes.data(), bytes.size());
+}
+
+bool readSaveData(LevelData& data) {
+    LevelRecordBytes bytes{};
+    const CryptoFile file(getSaveDataPath(), getCryptKey());
+    if (!file.read(bytes.data(), bytes.size())) return false;
+    const LevelData decoded = decodeLevelRecord(bytes);
+    if (!isLevelRecordPlausible(decoded)) {
+        zen::logWarn("save", file.getPath() + " holds a run the game cannot have saved; ignored");
+        return false;
+    }
+    data = decoded;
+    return true;
+}
+
+}  // namespace MYGAMESAPCE

@@ -1,0 +1,47 @@
+// Typed reads and writes of the persisted settings, the game mode and the first-run profile.
+#pragma once
+
+#include <string>
+
+#include "data/SettingOption.h"
+
+namespace MYGAMESAPCE {
+
+// Every setter writes one value and flushes the store at once; there is no batching.
+void setSettingOptionBool(const SettingOption& option, bool value);
+bool getSettingOptionBool(const SettingOption& option);
+void setSettingOptionInt(const SettingOption& option, int value);
+int getSettingOptionInt(const SettingOption& option, int defaultValue = 0);
+void setSettingOptionFloat(const SettingOption& option, float value);
+float getSettingOptionFloat(const SettingOption& option);
+void setSettingOptionString(const SettingOption& option, const std::string& value);
+std::string getSettingOptionString(const SettingOption& option);
+
+// Entries whose keys are composed at run time (theme video counts, shop records, the catalogue
+// cache), with the same write-then-flush rule.
+int getStoredInt(const std::string& key, int defaultValue = 0);
+void setStoredInt(const std::string& key, int value);
+std::string getStoredString(const std::string& key);
+void setStoredString(const std::string& key, const std::string& value);
+
+// "themeVideo_<theme>": rewarded videos watched towards unlocking a theme.
+std::string themeVideoKey(int theme);
+// Where the promoted-apps catalogue is cached.
+inline constexpr const char* kAppsCatalogueKey = "__apps__xml__reservoir__key__";
+
+// Cached game mode; 0 until first read.
+extern int gModel;
+// The stored mode ("gameMode", 5 when absent), read once and cached in gModel.
+int getGameMode();
+// Best score of the current mode: "maxSocreModel4" in mode 4, "maxSocre" otherwise.
+int getMaxSocre();
+void setMaxSocre(int score);
+
+// Writes the starting profile unless "isFirstPlay" is already set.
+void onFirstPlay();
+
+// Points the board rules' game-mode accessor at getGameMode (also done when this file's unit is
+// linked in; the explicit call is for tests that reset it).
+void installGameModeSource();
+
+}  // namespace MYGAMESAPCE

@@ -1,0 +1,27 @@
+// Usage counters for the analytics service: each call becomes one JSON line in "analytics.log".
+#pragma once
+
+#include <string>
+
+namespace umeng {
+
+// Lines look like {"time":1766482125.431,"call":"event","args":["Continue","4 Color Mode"]}, in
+// the writable folder, appended in call order. The log is for the analytics service to pick up;
+// a line that cannot be written is dropped with one log line and play goes on.
+class MobClickCpp {
+public:
+    // A named event with an optional label (omitted from the line when null).
+    static void event(const char* eventId, const char* label = nullptr);
+    static void startLevel(const char* level);
+    static void finishLevel(const char* level);
+    static void failLevel(const char* level);
+    // A booster used: its item name, how many, and its price in gems.
+    static void use(const char* item, int amount, double price);
+    // Gems granted by the game, with the source number (4 sign-in, 3 other rewards).
+    static void bonus(double coin, int source);
+
+    // Full path of the log file.
+    static std::string logPath();
+};
+
+}  // namespace umeng
