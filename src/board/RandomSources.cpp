@@ -43,8 +43,14 @@ int RandomSources::uniformInt(std::mt19937& gen, int low, int high) {
 }
 
 double RandomSources::uniformReal64(std::mt19937& gen) {
-    const std::uint64_t low = gen();
-    const std::uint64_t high = gen();
-    const std::uint64_t bits = (high << 32) | low;
-    return static_cast<double>(bits) / 18446744073709551616.0;  // 2^64
+    const std::uint32_t low = static_cast<std::uint32_t>(gen());
+    const std::uint32_t high = static_cast<std::uint32_t>(gen());
+    return realFromDraws(low, high);
+}
+
+double RandomSources::realFromDraws(std::uint32_t low, std::uint32_t high) {
+    const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | low;
+    // Dividing all 64 bits by 2^64 rounds the largest values up to exactly 1.0 in a double, which
+    // would give a colour one past the last; keeping the top 53 bits stays strictly below 1.
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
 }

@@ -28,4 +28,6 @@ public:
     static int uniformInt(std::mt19937& gen, int low, int high);
     // Uniform real in [0, 1) from two 32-bit draws, the second one as the high half.
     static double uniformReal64(std::mt19937& gen);
+    // The same from two given draws.
+    static double realFromDraws(std::uint32_t low, std::uint32_t high);
 };
