@@ -1,0 +1,20 @@
+// Moves a node by an offset over time.
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Math.h"
+
+namespace zen {
+
+class MoveBy : public ActionInterval {
+public:
+    MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), delta_(delta) {}
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RefPtr<Action> clone() const override;
+
+private:
+    Vec2 delta_, from_;
+};
+
+}  // namespace zen

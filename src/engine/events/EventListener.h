@@ -1,0 +1,34 @@
+// Base of every listener: enabled flag, the node it belongs to, and whether it is registered.
+#pragma once
+
+#include "engine/core/Ref.h"
+
+namespace zen {
+
+class Node;
+
+class EventListener : public Ref {
+public:
+    enum class Kind { TouchOneByOne, Keyboard, Custom };
+
+    Kind getKind() const { return kind_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    // The node whose place in the scene graph orders this listener (null for node-less ones).
+    Node* getAssociatedNode() const { return node_; }
+    // False once removed from the dispatcher (a removed listener is never called again).
+    bool isRegistered() const { return registered_; }
+
+protected:
+    explicit EventListener(Kind kind) : kind_(kind) {}
+
+private:
+    friend class EventDispatcher;
+
+    Kind kind_;
+    bool enabled_ = true;
+    bool registered_ = false;
+    Node* node_ = nullptr;
+};
+
+}  // namespace zen

@@ -1,0 +1,15 @@
+// Keys the game reacts to; the window back-end maps its keys onto these.
+#pragma once
+
+namespace zen {
+
+enum class KeyCode {
+    None,
+    Back,  // the system back key (Esc / Backspace on the desktop)
+    Menu,
+    Enter,
+    Space,
+    Other,
+};
+
+}  // namespace zen
