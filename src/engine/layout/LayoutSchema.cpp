@@ -34,6 +34,9 @@ std::vector<LayoutField> textLook() {
             choice("vAlign", {"top", "center", "bottom"})};
 }
 
+// Touch switches of the widget kinds.
+std::vector<LayoutField> widget() { return {f("touchEnabled", K::Bool), f("enabled", K::Bool)}; }
+
 std::vector<LayoutField> join(std::vector<LayoutField> a, const std::vector<LayoutField>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -54,7 +57,6 @@ LayoutSchema::LayoutSchema() {
                f("color", K::Color3),
                f("visible", K::Bool),
                f("zOrder", K::Integer),
-               f("touchEnabled", K::Bool),
                f("cascadeOpacity", K::Bool),
                f("cascadeColor", K::Bool),
                f("children", K::Nodes)};
@@ -64,54 +66,62 @@ const LayoutSchema& LayoutSchema::standard() {
     static const LayoutSchema schema = [] {
         LayoutSchema s;
         const auto scale9 = std::vector<LayoutField>{f("scale9", K::Bool), f("capInsets", K::Rect)};
-        s.addType("node", {});
-        s.addType("sprite", {f("image", K::String), f("flipX", K::Bool), f("flipY", K::Bool)});
-        s.addType("image", join({f("image", K::String)}, scale9));
-        s.addType("button",
-                  join({f("normal", K::String), f("pressed", K::String), f("disabled", K::String),
-                        f("title", K::String), f("titleFont", K::String),
-                        ranged("titleFontSize", K::Number, 1, 1000), f("titleColor", K::Color3),
-                        f("titleOutlineColor", K::Color4),
-                        ranged("titleOutlineWidth", K::Number, 0, 100), f("enabled", K::Bool),
-                        f("bright", K::Bool)},
-                       scale9));
-        s.addType("text", textLook());
-        s.addType("label", textLook());
-        s.addType("atlasText",
-                  {f("text", K::String), f("charMap", K::String),
-                   ranged("itemWidth", K::Integer, 1, 4096), ranged("itemHeight", K::Integer, 1, 4096),
-                   f("startChar", K::String)});
-        s.addType("loadingBar",
-                  join({f("image", K::String), ranged("percent", K::Number, 0, 100),
-                        choice("direction", {"left", "right"})},
-                       scale9));
-        s.addType("listView",
-                  {choice("direction", {"vertical", "horizontal"}),
-                   ranged("itemsMargin", K::Number, -10000, 10000), f("bounce", K::Bool),
-                   f("clipping", K::Bool)});
-        s.addType("scrollView",
-                  {f("innerSize", K::Vec2), choice("direction", {"vertical", "horizontal", "both"}),
-                   f("bounce", K::Bool), f("clipping", K::Bool)});
-        s.addType("panel", join({f("backgroundColor", K::Color4), f("backgroundImage", K::String),
-                                 f("clipping", K::Bool)},
-                                scale9));
-        s.addType("particle", {f("file", K::String)});
-        s.addType("colorLayer", {});
-        s.addType("progressTimer",
-                  {f("image", K::String), choice("kind", {"radial", "bar"}),
-                   ranged("percent", K::Number, 0, 100), f("midpoint", K::Vec2),
-                   f("barChangeRate", K::Vec2), f("reverse", K::Bool)});
-        s.addType("richText", {ranged("wrapWidth", K::Number, 0, 100000)});
         const auto entry = std::vector<LayoutField>{
             f("text", K::String), f("placeholder", K::String), f("font", K::String),
             ranged("fontSize", K::Number, 1, 1000), f("textColor", K::Color4),
             f("placeholderColor", K::Color4), ranged("maxLength", K::Integer, 0, 100000)};
-        s.addType("editBox", join({f("background", K::String)}, entry));
-        s.addType("textField", entry);
+
+        s.addType("node", {});
+        s.addType("sprite", {f("image", K::String), f("flipX", K::Bool), f("flipY", K::Bool)});
+        s.addType("label", textLook());
+        s.addType("colorLayer", {});
+        s.addType("particle", {f("file", K::String)});
+        s.addType("progressTimer",
+                  {f("image", K::String), choice("kind", {"radial", "bar"}),
+                   ranged("percent", K::Number, 0, 100), f("midpoint", K::Vec2),
+                   f("barChangeRate", K::Vec2), f("reverse", K::Bool)});
         s.addType("skeleton",
                   {f("file", K::String), f("atlas", K::String),
                    ranged("skeletonScale", K::Number, 0, 1000), f("animation", K::String),
                    f("loop", K::Bool)});
+
+        s.addType("image", join(join({f("image", K::String)}, scale9), widget()));
+        s.addType("button",
+                  join(join({f("normal", K::String), f("pressed", K::String),
+                             f("disabled", K::String), f("title", K::String),
+                             f("titleFont", K::String), ranged("titleFontSize", K::Number, 1, 1000),
+                             f("titleColor", K::Color3), f("titleOutlineColor", K::Color4),
+                             ranged("titleOutlineWidth", K::Number, 0, 100), f("bright", K::Bool)},
+                            scale9),
+                       widget()));
+        s.addType("text", join(textLook(), widget()));
+        s.addType("atlasText",
+                  join({f("text", K::String), f("charMap", K::String),
+                        ranged("itemWidth", K::Integer, 1, 4096),
+                        ranged("itemHeight", K::Integer, 1, 4096), f("startChar", K::String)},
+                       widget()));
+        s.addType("loadingBar",
+                  join(join({f("image", K::String), ranged("percent", K::Number, 0, 100),
+                             choice("direction", {"left", "right"})},
+                            scale9),
+                       widget()));
+        s.addType("listView",
+                  join({choice("direction", {"vertical", "horizontal"}),
+                        ranged("itemsMargin", K::Number, -10000, 10000), f("bounce", K::Bool),
+                        f("clipping", K::Bool)},
+                       widget()));
+        s.addType("scrollView",
+                  join({f("innerSize", K::Vec2),
+                        choice("direction", {"vertical", "horizontal", "both"}),
+                        f("bounce", K::Bool), f("clipping", K::Bool)},
+                       widget()));
+        s.addType("panel", join(join({f("backgroundColor", K::Color4),
+                                      f("backgroundImage", K::String), f("clipping", K::Bool)},
+                                     scale9),
+                                widget()));
+        s.addType("richText", join({ranged("wrapWidth", K::Number, 0, 100000)}, widget()));
+        s.addType("editBox", join(join({f("background", K::String)}, entry), widget()));
+        s.addType("textField", join(entry, widget()));
         return s;
     }();
     return schema;
