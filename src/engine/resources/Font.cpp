@@ -27,13 +27,15 @@ std::vector<std::string_view> splitUtf8(std::string_view text) {
     return out;
 }
 
-Font::Font(const std::string& fullPath, int pointSize) : path_(fullPath), pointSize_(pointSize) {
+Font::Font(const std::string& fullPath, int pointSize, int outline)
+    : path_(fullPath), pointSize_(pointSize), outline_(outline) {
     font_ = TTF_OpenFont(fullPath.c_str(), pointSize);
     if (!font_) {
         logWarn("font", "cannot open \"" + fullPath + "\": " + TTF_GetError());
         return;
     }
     TTF_SetFontKerning(font_, 1);
+    if (outline_ > 0) TTF_SetFontOutline(font_, outline_);
     lineHeight_ = float(TTF_FontLineSkip(font_));
     ascent_ = float(TTF_FontAscent(font_));
     descent_ = float(-TTF_FontDescent(font_));

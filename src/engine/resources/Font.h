@@ -11,8 +11,9 @@ namespace zen {
 
 class Font {
 public:
-    // Opens the file at a point size; check valid() before use.
-    Font(const std::string& fullPath, int pointSize);
+    // Opens the file at a point size; check valid() before use. A font with an outline draws
+    // each glyph grown by that many pixels on every side (for outlined text).
+    Font(const std::string& fullPath, int pointSize, int outline = 0);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -20,6 +21,7 @@ public:
     bool valid() const { return font_ != nullptr; }
     const std::string& path() const { return path_; }
     int pointSize() const { return pointSize_; }
+    int outline() const { return outline_; }
 
     // Distance between the baselines of two lines.
     float lineHeight() const { return lineHeight_; }
@@ -43,6 +45,7 @@ private:
 
     std::string path_;
     int pointSize_ = 0;
+    int outline_ = 0;
     _TTF_Font* font_ = nullptr;
     float lineHeight_ = 0;
     float ascent_ = 0;

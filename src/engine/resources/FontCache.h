@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "engine/resources/Font.h"
 
@@ -18,7 +18,8 @@ public:
     // A font by asset name (e.g. "fonts/Game.ttf") or absolute path. A font that cannot be found
     // or opened logs one line (once per name) and falls back to the system's DejaVu Sans; null only
     // when that too is missing.
-    std::shared_ptr<Font> getFont(const std::string& name, int pointSize);
+    // `outline` > 0 gives the variant whose glyphs are grown by that many pixels (outlined text).
+    std::shared_ptr<Font> getFont(const std::string& name, int pointSize, int outline = 0);
 
     void clear();
 
@@ -27,10 +28,10 @@ public:
 
 private:
     FontCache();
-    std::shared_ptr<Font> open(const std::string& path, int pointSize);
+    std::shared_ptr<Font> open(const std::string& path, int pointSize, int outline);
 
     bool ttfReady_ = false;
-    std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts_;
+    std::map<std::tuple<std::string, int, int>, std::shared_ptr<Font>> fonts_;
     std::set<std::string> reportedMissing_;
 };
 

@@ -1,0 +1,229 @@
+// TTF labels: layout from font metrics, and an RGBA rendering of glyphs, outline and shadow.
+#include "engine/nodes/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/resources/FontCache.h"
+
+namespace zen {
+namespace {
+
+// An RGBA canvas that layers alpha masks in a colour, straight alpha, "over" blending.
+struct Canvas {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+
+    Canvas(int width, int height) : w(width), h(height), px(size_t(width) * height * 4, 0) {}
+
+    void blend(SDL_Surface* mask, int left, int top, const Color4B& color) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(mask, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba) return;
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y) {
+            int dy = top + y;
+            if (dy < 0 || dy >= h) continue;
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) {
+                int dx = left + x;
+                if (dx < 0 || dx >= w) continue;
+                float sa = row[x * 4 + 3] / 255.0f * (color.a / 255.0f);
+                if (sa <= 0) continue;
+                uint8_t* d = &px[(size_t(dy) * w + dx) * 4];
+                float da = d[3] / 255.0f;
+                float oa = sa + da * (1 - sa);
+                auto mix = [&](uint8_t s, uint8_t dc) {
+                    return toByte((s * sa + dc * da * (1 - sa)) / oa);
+                };
+                d[0] = mix(color.r, d[0]);
+                d[1] = mix(color.g, d[1]);
+                d[2] = mix(color.b, d[2]);
+                d[3] = toByte(oa * 255.0f);
+            }
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    }
+};
+
+SDL_Surface* renderMask(const Font* font, const std::string& line) {
+    if (!font || !font->valid() || line.empty()) return nullptr;
+    return TTF_RenderUTF8_Blended(font->handle(), line.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+}  // namespace
+
+Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    Label* label = createNode<Label>();
+    if (!label) return nullptr;
+    label->text_ = text;
+    label->fontFile_ = fontFile;
+    label->fontSize_ = fontSize;
+    label->dimensions_ = dimensions;
+    label->hAlign_ = hAlign;
+    label->vAlign_ = vAlign;
+    label->relayout();
+    return label;
+}
+
+Label* Label::create() {
+    return createWithTTF("", FontCache::fallbackFontPath(), 12);
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setTTF(const std::string& fontFile, float fontSize) {
+    fontFile_ = fontFile;
+    fontSize_ = fontSize;
+    relayout();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    dirty_ = true;
+}
+
+void Label::enableOutline(const Color4B& color, int width) {
+    outlineColor_ = color;
+    outlineWidth_ = std::max(0, width);
+    relayout();
+}
+
+void Label::enableShadow(const Color4B& color, const Size& offset, int /*blur*/) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    dirty_ = true;
+}
+
+void Label::disableShadow() {
+    shadow_ = false;
+    dirty_ = true;
+}
+
+void Label::setMaxLineWidth(float width) {
+    maxLineWidth_ = std::max(0.0f, width);
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    hAlign_ = h;
+    vAlign_ = v;
+    dirty_ = true;
+}
+
+float Label::getLineHeight() const { return font_ ? font_->lineHeight() : 0; }
+
+void Label::relayout() {
+    font_ = FontCache::getInstance()->getFont(fontFile_, int(std::lround(fontSize_)));
+    lines_.clear();
+    lineWidths_.clear();
+    dirty_ = true;
+    if (!font_) {
+        setContentSize(dimensions_);
+        return;
+    }
+    float wrapWidth = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    if (!text_.empty()) lines_ = font_->wrap(text_, wrapWidth);
+    float widest = 0;
+    for (const auto& line : lines_) {
+        lineWidths_.push_back(font_->textWidth(line));
+        widest = std::max(widest, lineWidths_.back());
+    }
+    float pad = 2.0f * outlineWidth_;
+    Size size(widest + (lines_.empty() ? 0 : pad),
+              lines_.empty() ? 0 : lines_.size() * font_->lineHeight() + pad);
+    if (dimensions_.width > 0) size.width = dimensions_.width;
+    if (dimensions_.height > 0) size.height = dimensions_.height;
+    setContentSize(size);
+}
+
+const Texture* Label::renderedTexture() {
+    if (dirty_) render();
+    return texture_ && !lines_.empty() ? texture_.get() : nullptr;
+}
+
+void Label::render() {
+    dirty_ = false;
+    if (!font_ || lines_.empty()) return;
+    const Size content = getContentSize();
+    const int outline = outlineWidth_;
+    const float sx = shadow_ ? shadowOffset_.width : 0, sy = shadow_ ? shadowOffset_.height : 0;
+    const int leftPad = int(std::ceil(std::max(0.0f, -sx))), rightPad = int(std::ceil(std::max(0.0f, sx)));
+    const int topPad = int(std::ceil(std::max(0.0f, sy))), bottomPad = int(std::ceil(std::max(0.0f, -sy)));
+    const int w = std::max(1, int(std::ceil(content.width)) + leftPad + rightPad);
+    const int h = std::max(1, int(std::ceil(content.height)) + topPad + bottomPad);
+    Canvas canvas(w, h);
+
+    std::shared_ptr<Font> outlineFont =
+        outline > 0 ? FontCache::getInstance()->getFont(fontFile_, font_->pointSize(), outline) : nullptr;
+    const float lineHeight = font_->lineHeight();
+    const float innerW = content.width - 2.0f * outline, innerH = content.height - 2.0f * outline;
+    const float textH = lines_.size() * lineHeight;
+    float y0 = 0;
+    if (vAlign_ == TextVAlignment::Center) y0 = (innerH - textH) * 0.5f;
+    if (vAlign_ == TextVAlignment::Bottom) y0 = innerH - textH;
+
+    // Shadow first, then outline, then glyphs, so each layer sits on the one before.
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 0 && !shadow_) continue;
+        if (pass == 1 && !outlineFont) continue;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            float x = 0;
+            if (hAlign_ == TextHAlignment::Center) x = (innerW - lineWidths_[i]) * 0.5f;
+            if (hAlign_ == TextHAlignment::Right) x = innerW - lineWidths_[i];
+            int left = leftPad + outline + int(std::lround(x));
+            int top = topPad + outline + int(std::lround(y0 + i * lineHeight));
+            bool outlined = pass == 1 || (pass == 0 && outlineFont);
+            SDL_Surface* mask = renderMask(outlined ? outlineFont.get() : font_.get(), lines_[i]);
+            if (!mask) continue;
+            if (outlined) {
+                left -= outline;
+                top -= outline;
+            }
+            if (pass == 0) {
+                canvas.blend(mask, left + int(std::lround(sx)), top - int(std::lround(sy)), shadowColor_);
+            } else {
+                canvas.blend(mask, left, top, pass == 1 ? outlineColor_ : textColor_);
+            }
+            SDL_FreeSurface(mask);
+        }
+    }
+    renderedRect_ = Rect(-float(leftPad), -float(bottomPad), float(w), float(h));
+    if (texture_) {
+        texture_->updatePixels(w, h, std::move(canvas.px));
+    } else {
+        texture_ = Texture::createFromPixels("label:" + text_.substr(0, 32), w, h, std::move(canvas.px));
+    }
+}
+
+void Label::draw(DrawContext& ctx, const AffineTransform& world, const DrawState& state) {
+    const Texture* texture = renderedTexture();
+    if (!texture) return;
+    QuadDraw quad;
+    quad.texture = texture;
+    quad.sourceRect = Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+    quad.world = world;
+    quad.contentSize = getContentSize();
+    quad.destRect = renderedRect_;
+    quad.tint = state.tint();
+    ctx.drawQuad(quad);
+}
+
+}  // namespace zen

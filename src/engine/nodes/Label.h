@@ -1,0 +1,109 @@
+// Text drawn with a TrueType font: colour, outline, shadow, wrapping and alignment, sized by the
+// font's real metrics whether or not a window exists.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/resources/Font.h"
+#include "engine/resources/Texture.h"
+
+namespace zen {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    // `dimensions` fixes the box the text is laid out in (zero = fit the text). A font that cannot
+    // be found is replaced by the system font with one log line.
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile,
+                                float fontSize, const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlign = TextHAlignment::Left,
+                                TextVAlignment vAlign = TextVAlignment::Top);
+    // An empty label in the system font.
+    static Label* create();
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+
+    void setTTF(const std::string& fontFile, float fontSize);
+    const std::string& getFontFile() const { return fontFile_; }
+    float getFontSize() const { return fontSize_; }
+
+    // The colour of the glyphs themselves (the node colour still tints the whole label).
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return textColor_; }
+
+    // An outline grows the label by `width` on every side.
+    void enableOutline(const Color4B& color, int width);
+    void disableOutline() { enableOutline(outlineColor_, 0); }
+    int getOutlineSize() const { return outlineWidth_; }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
+
+    // A copy of the text in `color` moved by `offset` (y up) behind it; the blur is accepted for
+    // callers that pass one but drawn sharp.
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128),
+                      const Size& offset = Size(2, -2), int blur = 0);
+    void disableShadow();
+    bool isShadowEnabled() const { return shadow_; }
+    const Color4B& getShadowColor() const { return shadowColor_; }
+    const Size& getShadowOffset() const { return shadowOffset_; }
+
+    // Lines longer than this wrap (0 = only at line breaks). Ignored when dimensions give a width.
+    void setMaxLineWidth(float width);
+    float getMaxLineWidth() const { return maxLineWidth_; }
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return dimensions_; }
+
+    void setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+    void setVerticalAlignment(TextVAlignment v) { setAlignment(hAlign_, v); }
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+
+    // The laid-out lines and the font they are measured with.
+    const std::vector<std::string>& getLines() const { return lines_; }
+    float getLineHeight() const;
+    const std::shared_ptr<Font>& getFont() const { return font_; }
+
+    // The label as one RGBA picture (glyphs, outline and shadow in their colours), made on first
+    // use after a change; `renderedRect` is where it sits in node space (the shadow may reach past
+    // the content size). Null for empty text.
+    const Texture* renderedTexture();
+    const Rect& renderedRect() const { return renderedRect_; }
+
+    void draw(DrawContext& ctx, const AffineTransform& world, const DrawState& state) override;
+
+    Label();
+
+private:
+    void relayout();
+    void render();
+
+    std::string text_;
+    std::string fontFile_;
+    float fontSize_ = 12;
+    std::shared_ptr<Font> font_;
+    Color4B textColor_ = Color4B::WHITE;
+    Color4B outlineColor_ = Color4B::BLACK;
+    int outlineWidth_ = 0;
+    bool shadow_ = false;
+    Color4B shadowColor_{0, 0, 0, 128};
+    Size shadowOffset_{2, -2};
+    float maxLineWidth_ = 0;
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
+
+    std::vector<std::string> lines_;
+    std::vector<float> lineWidths_;
+    bool dirty_ = true;
+    TexturePtr texture_;
+    Rect renderedRect_;
+};
+
+}  // namespace zen
