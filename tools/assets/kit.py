@@ -117,8 +117,9 @@ def radial(size, inner, outer, cx=0.5, cy=0.5, radius=0.5):
     outer = outer if len(outer) == 4 else rgba(outer)
     for y in range(n):
         for x in range(n):
-            d = math.hypot(x / n - cx, y / n - cy) / radius
-            px[x, y] = mix(inner, outer, min(1.0, d))
+            d = min(1.0, math.hypot(x / n - cx, y / n - cy) / radius)
+            # Quadratic fall-off: no visible edge where the gradient meets the outer colour.
+            px[x, y] = mix(inner, outer, 1.0 - (1.0 - d) ** 2)
     return small.resize((w, h), Image.BILINEAR)
 
 
@@ -179,7 +180,8 @@ def shadow(img, m, dx=0, dy=6, blur=6, alpha=110, colour=(0, 0, 0)):
 
 
 def glow(img, m, colour, radius, strength=1.0):
-    g = soften(grow(m, s(radius) // 3), s(radius) / 2)
+    # A square max-filter would show as a box around big shapes, so grow only a little and blur.
+    g = soften(grow(m, min(s(radius) // 3, s(2))), s(radius) / 2)
     g = g.point(lambda v: min(255, int(v * strength)))
     fill(img, g, colour)
 
