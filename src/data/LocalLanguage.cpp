@@ -82,6 +82,11 @@ std::string LocalLanguage::getLangStr(AllLanguage language) {
     }
 }
 
+void LocalLanguage::unload() {
+    curLanguage = kNoLanguage;
+    texts.clear();
+}
+
 void LocalLanguage::setLocalLanguage(AllLanguage language) {
     if (language == curLanguage) return;
     const std::string code = getLangStr(language);

@@ -29,6 +29,9 @@ public:
     // and a language the table has no column for keeps the current texts.
     void setLocalLanguage(AllLanguage language);
 
+    // Forgets the loaded texts, so the next setLocalLanguage reads the table again.
+    void unload();
+
     AllLanguage getCurLanguage() const { return curLanguage; }
     // The table file, looked up through the engine's search path.
     void setCsvName(const std::string& name) { csvName = name; }

@@ -14,40 +14,40 @@ namespace {
 
 std::string text(const char* s) { return s ? std::string(s) : std::string(); }
 
-void append(const char* call, nlohmann::json args) {
-    const nlohmann::json line = {
+void append(const char* call, nlohmann::ordered_json args) {
+    const nlohmann::ordered_json line = {
         {"time", zen::Clock::now()}, {"call", call}, {"args", std::move(args)}};
     const std::string path = MobClickCpp::logPath();
     std::ofstream out(path, std::ios::app | std::ios::binary);
     // Texts come from the game, but a label with invalid UTF-8 must not stop the report.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     if (!out) zen::logWarn("analytics", std::string("could not append to ") + path);
 }
 
 }  // namespace
 
 void MobClickCpp::event(const char* eventId, const char* label) {
-    nlohmann::json args = nlohmann::json::array({text(eventId)});
+    nlohmann::ordered_json args = nlohmann::ordered_json::array({text(eventId)});
     if (label) args.push_back(label);
     append("event", std::move(args));
 }
 
 void MobClickCpp::startLevel(const char* level) {
-    append("startLevel", nlohmann::json::array({text(level)}));
+    append("startLevel", nlohmann::ordered_json::array({text(level)}));
 }
 void MobClickCpp::finishLevel(const char* level) {
-    append("finishLevel", nlohmann::json::array({text(level)}));
+    append("finishLevel", nlohmann::ordered_json::array({text(level)}));
 }
 void MobClickCpp::failLevel(const char* level) {
-    append("failLevel", nlohmann::json::array({text(level)}));
+    append("failLevel", nlohmann::ordered_json::array({text(level)}));
 }
 
 void MobClickCpp::use(const char* item, int amount, double price) {
-    append("use", nlohmann::json::array({text(item), amount, price}));
+    append("use", nlohmann::ordered_json::array({text(item), amount, price}));
 }
 
 void MobClickCpp::bonus(double coin, int source) {
-    append("bonus", nlohmann::json::array({coin, source}));
+    append("bonus", nlohmann::ordered_json::array({coin, source}));
 }
 
 std::string MobClickCpp::logPath() {

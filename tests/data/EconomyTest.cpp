@@ -1,0 +1,210 @@
+// Economy rules: balances, boosters, PP, themes, names, shop records and the random helpers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DataTestEnv.h"
+#include "data/PlayerNames.h"
+#include "data/ShopConfig.h"
+#include "engine/core/Clock.h"
+#include "platform/MobClickCpp.h"
+
+namespace {
+
+using namespace MYGAMESAPCE;
+
+class EconomyTest : public DataTest {
+protected:
+    std::vector<std::string> analyticsLines() {
+        std::vector<std::string> lines;
+        std::istringstream in(readFile(umeng::MobClickCpp::logPath()));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(EconomyTest, GemsAddCountsTodayAndReportsOnlyWithASource) {
+    onFirstPlay();
+    const auto before = writes();
+    gemsAdd(50, 0);
+    EXPECT_EQ(writes() - before, 2u);
+    EXPECT_EQ(getGems(), 50);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::todayGems, 0), 50);
+    EXPECT_TRUE(analyticsLines().empty());
+
+    gemsAdd(50, 3);
+    EXPECT_EQ(getGems(), 100);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::todayGems, 0), 100);
+    const auto lines = analyticsLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"call\":\"bonus\",\"args\":[50.0,3]"), std::string::npos) << lines[0];
+
+    gemsReduce(130);  // callers check the balance; no floor here
+    EXPECT_EQ(getGems(), -30);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::todayGems, 0), 100);
+}
+
+TEST_F(EconomyTest, BoosterPricesAndCounts) {
+    EXPECT_EQ(getItemPrice(SettingOption::numItem_1), 10);
+    EXPECT_EQ(getItemPrice(SettingOption::numItem_2), 15);
+    EXPECT_EQ(getItemPrice(SettingOption::numItem_3), 10);
+    EXPECT_THROW(getItemPrice(SettingOption::numGems), std::out_of_range);
+    addItemNum(SettingOption::numItem_2, 3);
+    addItemNum(SettingOption::numItem_2, -1);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::numItem_2, 0), 2);
+    EXPECT_EQ(getItemIcon(3), "resource/main_ui_prop_hammer.png");
+    EXPECT_EQ(getItemIcon(4), "");
+}
+
+TEST_F(EconomyTest, PPBalanceAndCeiling) {
+    onFirstPlay();
+    EXPECT_EQ(getPPNums(), 0.0f);
+    addPPNums(139.9f);
+    EXPECT_TRUE(isCanGetPP());
+    addPPNums(0.1f);
+    EXPECT_FLOAT_EQ(getPPNums(), 140.0f);
+    EXPECT_FALSE(isCanGetPP());
+    EXPECT_EQ(getRewardPPWeihgt(), 65);
+    EXPECT_EQ(getRewardCoinWeihgt(), 35);
+    EXPECT_FALSE(getIsTurnPP());
+    setIsTurnPP(true);
+    EXPECT_TRUE(getIsTurnPP());
+}
+
+TEST_F(EconomyTest, RandomPPStaysInItsHalfOpenRange) {
+    float low = 2.f, high = 0.f;
+    for (int i = 0; i < 20000; ++i) {
+        const float x = getRandomPPNum();
+        low = std::min(low, x);
+        high = std::max(high, x);
+    }
+    EXPECT_GE(low, 0.8f);
+    EXPECT_LT(high, 1.5f);
+    EXPECT_LT(low, 0.81f);  // the whole range is used
+    EXPECT_GT(high, 1.49f);
+}
+
+TEST_F(EconomyTest, ChestsAddUp) {
+    addGameChestNum(2);
+    addGameChestNum(3);
+    EXPECT_EQ(getGameChestNum(), 5);
+}
+
+TEST_F(EconomyTest, ThemesUnlockAfterFiveVideos) {
+    onFirstPlay();
+    EXPECT_TRUE(getIsThemeUnlock(1));
+    EXPECT_FALSE(getIsThemeUnlock(2));
+    setThemVideoNum(3, 4);
+    EXPECT_FALSE(IsCanThemeUnlock(3));
+    setThemVideoNum(3, 5);
+    EXPECT_TRUE(IsCanThemeUnlock(3));
+    EXPECT_EQ(getStoredInt("themeVideo_3"), 5);
+
+    setThemeUnlock(3);
+    EXPECT_EQ(getSettingOptionString(SettingOption::ThemeUnLock), "13");
+    EXPECT_EQ(getSettingOptionInt(SettingOption::Theme, 0), 3);
+    EXPECT_TRUE(getIsThemeUnlock(3));
+    setThemeUnlock(3);  // a repeated digit is kept
+    EXPECT_EQ(getSettingOptionString(SettingOption::ThemeUnLock), "133");
+}
+
+TEST_F(EconomyTest, NoThemeIsUnlockedWithoutAProfile) { EXPECT_FALSE(getIsThemeUnlock(1)); }
+
+TEST_F(EconomyTest, PlayerNameIsDrawnOnceAndKept) {
+    const std::string name = getPlayerName();
+    const auto& names = getPlayerNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
+    EXPECT_EQ(getSettingOptionString(SettingOption::playerName), name);
+    const auto before = writes();
+    EXPECT_EQ(getPlayerName(), name);
+    EXPECT_EQ(writes(), before);
+    setPlayerName("Zed");
+    EXPECT_EQ(getPlayerName(), "Zed");
+}
+
+TEST(PlayerNames, FixedListOfDistinctNames) {
+    const auto& names = getPlayerNames();
+    EXPECT_EQ(names.front(), "Ouwiw");
+    EXPECT_EQ(names[100], "Ocheesou");
+    EXPECT_EQ(names.back(), "Ofehe");
+    std::vector<std::string_view> sorted(names.begin(), names.end());
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST(ShopTable, RowsAsPublished) {
+    const auto& rows = getShopConfigs();
+    ASSERT_EQ(rows.size(), 18u);
+    EXPECT_EQ(rows[0].productId, "lumo-zintra-newUser-1");
+    EXPECT_EQ(rows[5].gemPrice, 1575000);
+    EXPECT_EQ(rows[8].productId, "lumo-zintra-googleShop-6");
+    EXPECT_EQ(rows[8].dollarValue, 100);
+    EXPECT_EQ(rows[8].gemPrice, 189000);
+    EXPECT_EQ(rows[8].needChests, 4240);
+    EXPECT_EQ(rows[8].needLoginDays, 180);
+    EXPECT_EQ(rows[17].productId, "lumo-zintra-steamShop-6");
+    EXPECT_EQ(rows[17].cardType, 4);
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].isNewUser, i < 3) << i;
+    EXPECT_EQ(getShopCardName(2), "PayPal");
+    EXPECT_EQ(getShopCardIcon(0), "resource/mall_once_amazon_cion.png");
+    EXPECT_EQ(getShopCardIcon(5), "");
+}
+
+TEST_F(EconomyTest, ShopRecordsOnlyForTableRows) {
+    onFirstPlay();
+    EXPECT_EQ(getShopRecord("lumo-zintra-newUser-1"), 0);
+    resetShopRecord("lumo-zintra-newUser-1", 1);
+    EXPECT_EQ(getShopRecord("lumo-zintra-newUser-1"), 1);
+    resetShopRecord("lumo-zintra-unknown", 2);  // written, but not a row
+    EXPECT_EQ(getStoredInt("lumo-zintra-unknown"), 2);
+    EXPECT_EQ(getShopRecord("lumo-zintra-unknown"), 0);
+    EXPECT_EQ(getShopRecord("lumo-zintra-newUser"), 0);  // whole texts only
+
+    for (const ShopConfig& row : getShopConfigs()) {
+        EXPECT_EQ(getIsGreenHands(row.productId), row.isNewUser) << row.productId;
+    }
+    EXPECT_FALSE(getIsGreenHands("lumo-zintra-newUser-4"));
+}
+
+TEST_F(EconomyTest, WeightedDrawFollowsTheWeights) {
+    std::vector<int> pool;
+    addWeightVt(pool, 1, 65);
+    addWeightVt(pool, 2, 35);
+    addWeightVt(pool, 3, 0);
+    addWeightVt(pool, 4, -5);
+    ASSERT_EQ(pool.size(), 100u);
+    int ones = 0;
+    const int tries = 20000;
+    for (int i = 0; i < tries; ++i) {
+        const int v = randIntVt(pool);
+        ASSERT_TRUE(v == 1 || v == 2);
+        ones += v == 1;
+    }
+    EXPECT_NEAR(static_cast<double>(ones) / tries, 0.65, 0.015);
+    std::vector<int> empty;
+    EXPECT_EQ(randIntVt(empty), -1);
+}
+
+TEST_F(EconomyTest, DistinctIntegers) {
+    std::vector<int> all = myRandomInt(0, 9, 10);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(myRandomInt(0, 9, 11).empty());
+    EXPECT_TRUE(myRandomInt(5, 4, 1).empty());
+    EXPECT_TRUE(myRandomInt(0, 9, 0).empty());
+    const std::vector<int> three = myRandomInt(10, 12, 3);
+    EXPECT_EQ(std::set<int>(three.begin(), three.end()), (std::set<int>{10, 11, 12}));
+}
+
+TEST_F(EconomyTest, LocalTimeComesFromTheClockToTheMillisecond) {
+    zen::Clock::setNowSource([] { return 1766482125.4319; });
+    EXPECT_DOUBLE_EQ(getCurrentLocalTime(), 1766482125.431);
+    zen::Clock::resetNowSource();
+}
+
+}  // namespace
