@@ -338,12 +338,11 @@ void GameEngine::shuffleData() {
 // ---------------------------------------------------------------- end of board
 
 void GameEngine::checkGameIsOver() {
-    const int sameNum = gameLogic_->getSameNum();
-    int groups = 0;
-    for (StarData* d : starGrid_) {
-        if (d && findSameStarNum(d) > sameNum) ++groups;
-    }
-    if (groups != 0) {
+    // A cell's group counts exactly when it has a same-coloured orthogonal neighbour, so one pass
+    // over neighbouring pairs answers "is any group left" without a flood fill per cell. The search
+    // state is reset as a group search would (hint stopped, marks cleared).
+    findSameStarNum(nullptr);
+    if (hasRemovableGroup()) {
         if (checkCallback_) checkCallback_(false);
         return;
     }
@@ -396,6 +395,19 @@ void GameEngine::destroySocre(int i) {
     const std::vector<StarNode*> rest(pendingStars_.begin() + i, pendingStars_.end());
     rest.back()->setActionEndCallback([this] { finishBonus(); });
     for (StarNode* node : rest) node->onDestory(StarNode::Callback{});
+}
+
+bool GameEngine::hasRemovableGroup() const {
+    for (int row = 0; row < kSize; ++row) {
+        for (int col = 0; col < kSize; ++col) {
+            const StarData* d = getStarData(row, col);
+            if (!d) continue;
+            const StarData* right = col + 1 < kSize ? getStarData(row, col + 1) : nullptr;
+            const StarData* above = row + 1 < kSize ? getStarData(row + 1, col) : nullptr;
+            if ((right && right->color == d->color) || (above && above->color == d->color)) return true;
+        }
+    }
+    return false;
 }
 
 int GameEngine::largestGroupSize() {

@@ -65,6 +65,8 @@ public:
     void destroySocre(int i);
     // Runs a group search, so selection marks move; the board itself is unchanged.
     bool checkGameAlmostOver();
+    // Whether any group of two or more (the removable size) is left; touches no mark.
+    bool hasRemovableGroup() const;
     // Size of the largest removable group, 0 when there is none. Leaves the marks of the last search.
     int largestGroupSize();
 
