@@ -1,0 +1,116 @@
+// The scene the program shows until the game's own screens take over: a sampler of what the
+// engine draws, with one button to prove that taps arrive.
+#include "app/DemoScene.h"
+
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Button.h"
+
+using namespace zen;
+
+namespace {
+
+// The game's font when the assets have it; Label falls back to the system font otherwise.
+const char* const kFont = "fonts/GameFont.ttf";
+
+ParticleConfig sparkles() {
+    ParticleConfig c;
+    c.maxParticles = 60;
+    c.emissionRate = 20;
+    c.life = 2.5f;
+    c.lifeVariance = 0.5f;
+    c.speed = 60;
+    c.speedVariance = 20;
+    c.angle = 90;
+    c.angleVariance = 40;
+    c.gravity = Vec2(0, -10);
+    c.positionVariance = Vec2(300, 10);
+    c.startSize = 14;
+    c.startSizeVariance = 6;
+    c.endSize = 2;
+    c.startColor = Color4F(1.f, 0.9f, 0.4f, 1.f);
+    c.endColor = Color4F(1.f, 0.5f, 0.9f, 0.f);
+    c.blendAdditive = true;
+    return c;
+}
+
+}  // namespace
+
+bool DemoScene::init() {
+    if (!Scene::init()) return false;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const float cx = visible.width / 2;
+
+    // Deep night sky, with a lighter band where the board would be.
+    addChild(LayerColor::create(Color4B(16, 20, 52, 255)), -2);
+    LayerColor* band = LayerColor::create(Color4B(40, 52, 120, 255), visible.width, 420);
+    band->setName("Band");
+    band->setPosition(0, visible.height / 2 - 160);
+    addChild(band, -1);
+
+    Label* title = Label::createWithTTF("Zintra", kFont, 96);
+    title->setName("Title");
+    title->setTextColor(Color4B(255, 220, 90, 255));
+    title->enableOutline(Color4B(90, 30, 10, 255), 4);
+    title->enableShadow();
+    title->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    title->setPosition(cx, visible.height - 180);
+    addChild(title, 1);
+
+    // One star of each colour, turning gently, on the band.
+    for (int i = 0; i < 5; ++i) {
+        Sprite* star = Sprite::create("resource/main_ui_skin_star_" + std::to_string(i + 1) + ".png");
+        if (!star) continue;
+        star->setName("Star_" + std::to_string(i + 1));
+        star->setPosition(cx + (i - 2) * 130.f, visible.height / 2 + 50);
+        star->setRotation(float(i * 12 - 24));
+        addChild(star, 1);
+    }
+
+    ParticleSystem* sky = ParticleSystem::createWithConfig(sparkles());
+    sky->setName("Sparkles");
+    sky->setPosition(cx, visible.height / 2 - 140);
+    addChild(sky, 0);
+
+    Button* button = Button::create("resource/home_ui_toast_bg.png");
+    if (!button) button = Button::create();
+    button->setName("Button_demo");
+    button->setTitleText("Tap me");
+    button->setTitleFontName(kFont);
+    button->setTitleFontSize(44);
+    button->setPressedActionEnabled(true);
+    button->setPosition(Vec2(cx, 330));
+    button->addClickEventListener([this](Widget*) { onTap(); });
+    addChild(button, 2);
+
+    status_ = Label::createWithTTF("Tap the button", kFont, 40);
+    status_->setName("Status");
+    status_->enableOutline(Color4B(0, 0, 0, 200), 2);
+    status_->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    status_->setPosition(cx, 200);
+    addChild(status_, 2);
+    return true;
+}
+
+void DemoScene::onTap() {
+    ++taps_;
+    status_->setString(taps_ == 1 ? "Tapped once" : "Tapped " + std::to_string(taps_) + " times");
+    status_->setTextColor(taps_ % 2 ? Color4B(120, 255, 140, 255) : Color4B(255, 160, 200, 255));
+    if (burst_) burst_->removeFromParent();
+    ParticleConfig c = sparkles();
+    c.duration = 0.3f;
+    c.emissionRate = 200;
+    c.positionVariance = Vec2(20, 20);
+    c.angleVariance = 180;
+    c.speed = 220;
+    c.gravity = Vec2(0, -300);
+    burst_ = ParticleSystem::createWithConfig(c);
+    burst_->setAutoRemoveOnFinish(true);
+    burst_->setPosition(status_->getPosition());
+    addChild(burst_, 3);
+}

@@ -1,0 +1,25 @@
+// The scene the program shows until the game's own screens take over: a sampler of what the
+// engine draws, with one button to prove that taps arrive.
+#pragma once
+
+#include "engine/core/Scene.h"
+
+namespace zen {
+class Label;
+class ParticleSystem;
+}
+
+class DemoScene : public zen::Scene {
+public:
+    static DemoScene* create() { return zen::createNode<DemoScene>(); }
+    bool init() override;
+
+    int taps() const { return taps_; }
+
+private:
+    void onTap();
+
+    zen::Label* status_ = nullptr;
+    zen::ParticleSystem* burst_ = nullptr;
+    int taps_ = 0;
+};

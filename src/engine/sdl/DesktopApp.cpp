@@ -1,0 +1,304 @@
+// The desktop runner: window, renderer, input, sound and the main loop around the Director,
+// plus screenshots and scripted sessions.
+#include "engine/sdl/DesktopApp.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/sdl/SdlAudioBackend.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/TextInput.h"
+
+namespace zen {
+namespace {
+
+// A frame longer than this (a debugger stop, a stalled machine) counts as this long.
+constexpr double kMaxRealStep = 0.25;
+
+// Splits UTF-8 text into pieces that fit an SDL text event, never inside a character.
+std::vector<std::string> textEventChunks(const std::string& text) {
+    constexpr size_t kMax = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.size(), start + kMax);
+        while (end > start && end < text.size() && (uint8_t(text[end]) & 0xC0) == 0x80) --end;
+        if (end == start) end = std::min(text.size(), start + kMax);
+        out.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() { shutdown(); }
+
+const std::string& DesktopApp::scriptError() const {
+    static const std::string none;
+    return script_ ? script_->error() : none;
+}
+
+int DesktopApp::run(AppDelegate& delegate) {
+    if (start(delegate))
+        while (frame()) {
+        }
+    shutdown();
+    return exitCode_;
+}
+
+bool DesktopApp::start(AppDelegate& delegate) {
+    delegate_ = &delegate;
+    if (!options_.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options_.dataDir);
+
+    if (!options_.scriptFile.empty()) {
+        SessionScript script;
+        std::string error;
+        if (!SessionScript::load(options_.scriptFile, script, error)) {
+            logError("script", error);
+            exitCode_ = 2;
+            return false;
+        }
+        Host& host = *this;
+        script_ = std::make_unique<ScriptRunner>(std::move(script), host);
+    }
+
+    sdlSystems_ = SDL_INIT_EVENTS | SDL_INIT_TIMER | (options_.headless ? 0 : SDL_INIT_VIDEO);
+    if (SDL_InitSubSystem(sdlSystems_) != 0) {
+        logError("window", std::string("no display to open the window on (") + SDL_GetError() +
+                               "); run under xvfb-run, or with --headless");
+        sdlSystems_ = 0;
+        exitCode_ = 1;
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+    if (options_.headless) {
+        window_ = SdlWindow::offscreen(options_.windowWidth, options_.windowHeight);
+    } else {
+        SdlWindow::Options wo;
+        wo.width = options_.windowWidth;
+        wo.height = options_.windowHeight;
+        wo.context = delegate.contextAttributes();
+        // A fixed-step run goes as fast as it can; waiting for the screen would only slow it.
+        wo.vsync = !options_.fixedStep;
+        window_ = SdlWindow::open(wo);
+    }
+    if (!window_) {
+        exitCode_ = 1;
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(window_->sdlRenderer());
+
+    SdlInput::Handlers handlers;
+    handlers.quit = [this] { quit(0); };
+    handlers.background = [this] { delegate_->applicationDidEnterBackground(); };
+    handlers.foreground = [this] {
+        delegate_->applicationWillEnterForeground();
+        lastCounter_ = SDL_GetPerformanceCounter();
+    };
+    handlers.resized = [this] { updateFrameSize(); };
+    input_ = std::make_unique<SdlInput>(*window_, std::move(handlers));
+
+    if (!options_.headless) {
+        // SDL starts with text entry on; it runs only while an edit box holds the focus.
+        SDL_StopTextInput();
+        TextInput::shared().setActivationHandler([](bool on) {
+            if (on)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        });
+        if (auto audio = SdlAudioBackend::open()) AudioEngine::getInstance()->setBackend(std::move(audio));
+    }
+
+    Director* director = Director::getInstance();
+    director->setFrameView(window_);
+    updateFrameSize();
+    if (!delegate.applicationDidFinishLaunching()) {
+        logError("app", "launch failed");
+        exitCode_ = 1;
+        return false;
+    }
+    started_ = true;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void DesktopApp::updateFrameSize() {
+    if (window_) Director::getInstance()->setFrameSize(window_->getFrameSize());
+}
+
+void DesktopApp::deliver(SDL_Event& event) {
+    // With a window the injected event queues up behind the real ones, as if the user did it.
+    if (!options_.headless && SDL_PushEvent(&event) == 1) return;
+    input_->handle(event);
+}
+
+bool DesktopApp::frame() {
+    if (!started_ || quitting_) return false;
+    Director* director = Director::getInstance();
+
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double realDt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    const double dt = options_.fixedStep ? 1.0 / 60.0 : std::min(realDt, kMaxRealStep);
+
+    const bool inBackground = input_->isInBackground();
+    if (script_ && !inBackground) script_->onFrame(dt);
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input_->handle(e);
+    if (quitting_ && pendingShot_.empty()) return false;
+
+    if (input_->isInBackground()) {
+        // Nothing runs in the background; wake up now and then for the restore event.
+        SDL_WaitEventTimeout(nullptr, 100);
+        return !quitting_;
+    }
+
+    if (options_.fixedStep)
+        director->step(float(dt));
+    else
+        director->mainLoop(float(dt));
+    elapsed_ += dt;
+
+    if (!options_.screenshotFile.empty() && pendingShot_.empty() &&
+        elapsed_ + 1e-9 >= options_.screenshotAfter) {
+        pendingShot_ = options_.screenshotFile;
+        quitting_ = true;
+    }
+
+    // Headless runs draw only when a picture is asked for.
+    const bool draw = director->isAnimating() && (!options_.headless || !pendingShot_.empty());
+    if (draw) {
+        drawFrame();
+        if (!pendingShot_.empty()) {
+            shotOk_ = renderer_->saveScreenshot(pendingShot_);
+            if (!shotOk_ && exitCode_ == 0) exitCode_ = 1;
+            pendingShot_.clear();
+        }
+        window_->flushPresent();
+    } else if (!pendingShot_.empty()) {
+        logError("render", "nothing is drawn while the game is in the background; no screenshot");
+        shotOk_ = false;
+        if (exitCode_ == 0) exitCode_ = 1;
+        pendingShot_.clear();
+    }
+
+    if (!options_.fixedStep) {
+        // vsync paces most screens; the cap keeps fast ones (and no-vsync drivers) at 60 fps.
+        const double spent =
+            double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
+        const double interval = director->getAnimationInterval();
+        if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+    }
+    return !quitting_;
+}
+
+void DesktopApp::drawFrame() {
+    // drawScene opens and closes the renderer's frame itself.
+    Director::getInstance()->drawScene(*renderer_);
+}
+
+void DesktopApp::shutdown() {
+    if (sdlSystems_ == 0) return;
+    Director* director = Director::getInstance();
+    if (director->getFrameView() == window_.get()) director->setFrameView(nullptr);
+    TextInput::shared().setActivationHandler(nullptr);
+    if (dynamic_cast<SdlAudioBackend*>(AudioEngine::getInstance()->backend()))
+        AudioEngine::getInstance()->setBackend(nullptr);
+    script_.reset();
+    input_.reset();
+    renderer_.reset();
+    window_.reset();
+    IMG_Quit();
+    SDL_QuitSubSystem(sdlSystems_);
+    sdlSystems_ = 0;
+    started_ = false;
+}
+
+// ---- scripted sessions ----
+
+void DesktopApp::injectTouch(ScriptRunner::Phase phase, const Vec2& design) {
+    const Vec2 p = input_->designToPoints(design);
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    if (phase == ScriptRunner::Phase::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = int(std::lround(p.x));
+        e.motion.y = int(std::lround(p.y));
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.type = phase == ScriptRunner::Phase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == ScriptRunner::Phase::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = int(std::lround(p.x));
+        e.button.y = int(std::lround(p.y));
+    }
+    deliver(e);
+}
+
+void DesktopApp::injectBackKey() {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        deliver(e);
+    }
+}
+
+void DesktopApp::injectText(const std::string& utf8) {
+    for (const std::string& piece : textEventChunks(utf8)) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_TEXTINPUT;
+        std::memcpy(e.text.text, piece.data(), piece.size());
+        deliver(e);
+    }
+}
+
+bool DesktopApp::screenshot(const std::string& path) {
+    // Written after this frame is drawn; the runner learns of a failure through the exit code.
+    pendingShot_ = path;
+    return true;
+}
+
+void DesktopApp::quit(int exitCode) {
+    quitting_ = true;
+    if (exitCode != 0 || exitCode_ == 0) exitCode_ = exitCode;
+}
+
+Node* DesktopApp::findVisibleNode(Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->getName() == name) return root;
+    for (const RefPtr<Node>& child : root->getChildren())
+        if (Node* found = findVisibleNode(child.get(), name)) return found;
+    return nullptr;
+}
+
+std::optional<Vec2> DesktopApp::findNode(const std::string& name) {
+    Node* node = findVisibleNode(Director::getInstance()->getRunningScene(), name);
+    if (!node) return std::nullopt;
+    const Size s = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+}  // namespace zen

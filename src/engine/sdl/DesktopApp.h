@@ -1,0 +1,80 @@
+// The desktop runner: window, renderer, input, sound and the main loop around the Director,
+// plus screenshots and scripted sessions.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/sdl/AppDelegate.h"
+#include "engine/sdl/DesktopOptions.h"
+#include "engine/sdl/ScriptRunner.h"
+
+union SDL_Event;
+
+namespace zen {
+
+class SdlInput;
+class SdlRenderer;
+class SdlWindow;
+class Node;
+
+class DesktopApp : private ScriptRunner::Host {
+public:
+    explicit DesktopApp(DesktopOptions options);
+    ~DesktopApp() override;
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // start(), then frame() until it returns false, then shutdown(). Returns the exit code.
+    int run(AppDelegate& delegate);
+
+    // Opens the window (or the off-screen surface when headless) and the sound device, then
+    // launches the delegate. False (exit code set, one log line) when that is impossible.
+    bool start(AppDelegate& delegate);
+    // One pass of the main loop: script, events, clock, drawing, presenting. False once the
+    // program should end.
+    bool frame();
+    void shutdown();
+
+    int exitCode() const { return exitCode_; }
+    void requestQuit(int exitCode = 0) { quit(exitCode); }
+
+    SdlWindow* window() const { return window_.get(); }
+    SdlRenderer* renderer() const { return renderer_.get(); }
+    SdlInput* input() const { return input_.get(); }
+    const std::string& scriptError() const;
+
+    // The first visible node of that name in the running scene, depth first in child order.
+    static Node* findVisibleNode(Node* root, const std::string& name);
+
+private:
+    // ScriptRunner::Host
+    void injectTouch(ScriptRunner::Phase phase, const Vec2& design) override;
+    void injectBackKey() override;
+    void injectText(const std::string& utf8) override;
+    bool screenshot(const std::string& path) override;
+    void quit(int exitCode) override;
+    std::optional<Vec2> findNode(const std::string& name) override;
+
+    void deliver(SDL_Event& event);
+    void updateFrameSize();
+    void drawFrame();
+
+    DesktopOptions options_;
+    AppDelegate* delegate_ = nullptr;
+    std::shared_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::string pendingShot_;
+    bool shotOk_ = true;
+    bool started_ = false;
+    bool quitting_ = false;
+    int exitCode_ = 0;
+    double elapsed_ = 0;
+    uint64_t lastCounter_ = 0;
+    uint32_t sdlSystems_ = 0;
+};
+
+}  // namespace zen

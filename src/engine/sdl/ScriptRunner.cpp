@@ -1,0 +1,91 @@
+// Plays a scripted session frame by frame against a host that owns the window and the scene.
+#include "engine/sdl/ScriptRunner.h"
+
+#include "engine/base/Log.h"
+
+namespace zen {
+
+ScriptRunner::ScriptRunner(SessionScript script, Host& host)
+    : script_(std::move(script)), host_(host) {}
+
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) {
+    error_ = "line " + std::to_string(c.line) + ": " + what;
+    logError("script", error_);
+    stopped_ = true;
+    host_.quit(1);
+}
+
+// One frame of the gesture in progress; true while it goes on.
+bool ScriptRunner::gestureStep() {
+    if (gestureFrame_ < 0) return false;
+    if (gestureFrame_ == 0) {
+        host_.injectTouch(Phase::Down, from_);
+    } else if (gestureFrame_ < gestureFrames_) {
+        const float t = float(gestureFrame_) / float(gestureFrames_);
+        host_.injectTouch(Phase::Move, from_ + (to_ - from_) * t);
+    } else {
+        if (to_ != from_) host_.injectTouch(Phase::Move, to_);
+        host_.injectTouch(Phase::Up, to_);
+        gestureFrame_ = -1;
+        return false;
+    }
+    ++gestureFrame_;
+    return true;
+}
+
+void ScriptRunner::onFrame(double dt) {
+    if (stopped_) return;
+    if (gestureStep()) return;
+    if (waitLeft_ > 0) {
+        waitLeft_ -= dt;
+        if (waitLeft_ > 1e-9) return;
+        waitLeft_ = 0;
+    }
+    const auto& commands = script_.commands();
+    while (next_ < commands.size() && !stopped_) {
+        const ScriptCommand& c = commands[next_++];
+        using Kind = ScriptCommand::Kind;
+        switch (c.kind) {
+        case Kind::Wait:
+            waitLeft_ = c.seconds;
+            if (waitLeft_ > 0) return;
+            break;
+        case Kind::Tap:
+        case Kind::TapNode: {
+            Vec2 p(c.x1, c.y1);
+            if (c.kind == Kind::TapNode) {
+                std::optional<Vec2> found = host_.findNode(c.text);
+                if (!found) return fail(c, "no visible node named " + c.text);
+                p = *found;
+            }
+            from_ = to_ = p;
+            gestureFrames_ = 1;
+            gestureFrame_ = 0;
+            gestureStep();
+            return;
+        }
+        case Kind::Drag:
+            from_ = Vec2(c.x1, c.y1);
+            to_ = Vec2(c.x2, c.y2);
+            gestureFrames_ = kDragFrames;
+            gestureFrame_ = 0;
+            gestureStep();
+            return;
+        case Kind::KeyBack:
+            host_.injectBackKey();
+            break;
+        case Kind::Type:
+            host_.injectText(c.text);
+            break;
+        case Kind::Screenshot:
+            if (!host_.screenshot(c.text)) return fail(c, "cannot write the screenshot " + c.text);
+            break;
+        case Kind::Quit:
+            stopped_ = true;
+            host_.quit(0);
+            return;
+        }
+    }
+}
+
+}  // namespace zen

@@ -1,0 +1,60 @@
+// Plays a scripted session frame by frame against a host that owns the window and the scene.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/sdl/SessionScript.h"
+
+namespace zen {
+
+class ScriptRunner {
+public:
+    enum class Phase { Down, Move, Up };
+
+    // What the runner needs from the program; coordinates are design units.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual void injectTouch(Phase phase, const Vec2& design) = 0;
+        virtual void injectBackKey() = 0;
+        virtual void injectText(const std::string& utf8) = 0;
+        // Taken after this frame is drawn; false when it could not be written.
+        virtual bool screenshot(const std::string& path) = 0;
+        virtual void quit(int exitCode) = 0;
+        // World centre of the first visible node of that name in the running scene.
+        virtual std::optional<Vec2> findNode(const std::string& name) = 0;
+    };
+
+    // Frames a drag takes from its first point to its last.
+    static constexpr int kDragFrames = 10;
+
+    ScriptRunner(SessionScript script, Host& host);
+
+    // Called once per frame before the scene is updated, with the frame's clock step. Runs every
+    // command that is due; a tap spans two frames (down, then up) so listeners see a real press.
+    void onFrame(double dt);
+
+    bool finished() const { return next_ >= script_.commands().size() && !busy(); }
+    // The last error, naming the script line ("line 4: no visible node named Button_x").
+    const std::string& error() const { return error_; }
+
+private:
+    bool busy() const { return waitLeft_ > 0 || gestureFrame_ >= 0; }
+    bool gestureStep();
+    void fail(const ScriptCommand& c, const std::string& what);
+
+    SessionScript script_;
+    Host& host_;
+    size_t next_ = 0;
+    double waitLeft_ = 0;
+    // An active tap or drag: which frame of it comes next, and its end points.
+    int gestureFrame_ = -1;
+    int gestureFrames_ = 0;
+    Vec2 from_, to_;
+    std::string error_;
+    bool stopped_ = false;
+};
+
+}  // namespace zen

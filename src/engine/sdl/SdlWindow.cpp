@@ -1,0 +1,107 @@
+// The game window (or, headless, an off-screen surface) with its SDL renderer.
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/base/Log.h"
+
+namespace zen {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // The clipping groups need the stencil bits when a GL renderer is picked.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, o.context.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, o.context.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, o.context.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, o.context.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.context.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, o.context.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.context.multisamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.context.multisamples);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window) {
+        logError("window", std::string("cannot open the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (o.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
+    if (!renderer) {
+        logWarn("window", std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer) {
+        logError("window", std::string("cannot draw into the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
+    w->window_ = window;
+    w->renderer_ = renderer;
+    return w;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::offscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logError("window", std::string("cannot make an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        logError("window", std::string("cannot draw off-screen: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
+    w->surface_ = surface;
+    w->renderer_ = renderer;
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Size SdlWindow::getFrameSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Size(float(w), float(h));
+}
+
+void SdlWindow::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlWindow::flushPresent() {
+    if (!presentPending_) return;
+    presentPending_ = false;
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+int SdlWindow::pointsWide() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    else w = surface_->w;
+    return w;
+}
+
+int SdlWindow::pointsHigh() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    else h = surface_->h;
+    return h;
+}
+
+void SdlWindow::resize(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
+}  // namespace zen

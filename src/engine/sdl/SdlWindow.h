@@ -1,0 +1,58 @@
+// The game window (or, headless, an off-screen surface) with its SDL renderer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/FrameView.h"
+#include "engine/sdl/AppDelegate.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace zen {
+
+class SdlWindow : public FrameView {
+public:
+    struct Options {
+        std::string title = "Zintra";
+        int width = 450, height = 800;  // screen points
+        bool vsync = true;
+        bool hidden = false;            // tests open it unmapped-free: shown but never raised
+        ContextAttributes context;
+    };
+
+    // A real, resizable, HiDPI-aware window. Null with one log line when no display can be
+    // opened (SDL's video subsystem must be initialised by the caller).
+    static std::unique_ptr<SdlWindow> open(const Options& options);
+    // No window: a software renderer over a surface of that many pixels (headless screenshots).
+    static std::unique_ptr<SdlWindow> offscreen(int width, int height);
+    ~SdlWindow() override;
+
+    Size getFrameSize() const override;
+    void setTitle(const std::string& title) override;
+    // The Director asks for the frame to be shown at the end of drawScene; it is shown by
+    // flushPresent() so that a screenshot can still read it back first.
+    void present() override { presentPending_ = true; }
+    void flushPresent();
+
+    // Window size in points (mouse coordinates); equals the pixel size unless HiDPI.
+    int pointsWide() const;
+    int pointsHigh() const;
+    void resize(int width, int height);
+
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool isOffscreen() const { return surface_ != nullptr; }
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool presentPending_ = false;
+};
+
+}  // namespace zen
