@@ -75,6 +75,10 @@ const LayoutSchema& LayoutSchema::standard() {
         s.addType("sprite", {f("image", K::String), f("flipX", K::Bool), f("flipY", K::Bool)});
         s.addType("label", textLook());
         s.addType("colorLayer", {});
+        s.addType("labelAtlas",
+                  {f("text", K::String), f("charMap", K::String),
+                   ranged("itemWidth", K::Integer, 1, 4096), ranged("itemHeight", K::Integer, 1, 4096),
+                   f("startChar", K::String)});
         s.addType("particle", {f("file", K::String)});
         s.addType("progressTimer",
                   {f("image", K::String), choice("kind", {"radial", "bar"}),
