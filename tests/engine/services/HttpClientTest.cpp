@@ -84,6 +84,7 @@ public:
             cv_.wait_for(lock, 20s, [this] { return released_; });
             res.set_content("late", "text/plain");
         });
+        server_.set_tcp_nodelay(true);
         port = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // bind_to_any_port already listens, so early connections just wait in the queue.
