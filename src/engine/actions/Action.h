@@ -31,6 +31,8 @@ public:
     virtual bool isInfinite() const { return false; }
 
     Node* getTarget() const { return target_; }
+    // The node last bound by startWithTarget (kept after stop, for composites that restart parts).
+    Node* getOriginalTarget() const { return originalTarget_; }
     bool isRunning() const { return target_ != nullptr; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
@@ -46,6 +48,7 @@ protected:
 
 private:
     Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
 };
 

@@ -46,11 +46,12 @@ private:
     };
 
     void prune(Node* target);
+    bool isAlive(const Node* target, const Action* action) const;
+    void markDead(const Node* target, const Action* action);
 
     std::map<const Node*, Target> targets_;
     uint64_t frame_ = 0;
     uint64_t nextOrder_ = 0;
-    int updating_ = 0;
 };
 
 }  // namespace zen

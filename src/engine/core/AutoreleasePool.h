@@ -1,6 +1,7 @@
 // Holds newly created objects until the end of the frame, then lets go of them.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace zen {

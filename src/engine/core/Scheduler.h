@@ -29,7 +29,10 @@ public:
     void scheduleUpdate(Callback fn, const void* owner, int priority, bool paused);
     void unscheduleUpdate(const void* owner);
 
+    // Timers and the per-frame update of the owner.
     void unscheduleAllForTarget(const void* owner);
+    // Timers only.
+    void unscheduleTimersForTarget(const void* owner);
     void unscheduleAll();
 
     // A paused owner's callbacks neither run nor count time.
@@ -52,7 +55,6 @@ private:
         unsigned fired = 0;
         bool started = false;  // past its first (delayed) call
         bool alive = true;
-        bool fresh = true;  // added during the current update
     };
     struct Update {
         Callback fn;
@@ -60,7 +62,6 @@ private:
         int priority = 0;
         uint64_t order = 0;
         bool alive = true;
-        bool fresh = true;
     };
 
     bool pausedFor(const void* owner) const;
@@ -70,7 +71,6 @@ private:
     std::vector<std::shared_ptr<Update>> updates_;
     std::map<const void*, bool> paused_;
     uint64_t nextOrder_ = 0;
-    bool updating_ = false;
 };
 
 }  // namespace zen

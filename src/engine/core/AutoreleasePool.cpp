@@ -1,0 +1,26 @@
+// Holds newly created objects until the end of the frame, then lets go of them.
+#include "engine/core/AutoreleasePool.h"
+
+#include "engine/core/Ref.h"
+
+namespace zen {
+
+AutoreleasePool& AutoreleasePool::shared() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* object) {
+    if (!object) return;
+    object->retain();
+    objects_.push_back(object);
+}
+
+void AutoreleasePool::drain() {
+    // A destructor may autorelease new objects; they belong to the next drain.
+    std::vector<Ref*> batch;
+    batch.swap(objects_);
+    for (Ref* object : batch) object->release();
+}
+
+}  // namespace zen
