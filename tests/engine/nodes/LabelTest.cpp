@@ -1,0 +1,102 @@
+// TTF and atlas labels: sizes from real font metrics headless, wrapping, outline and rendering.
+#include "engine/nodes/Label.h"
+
+#include "NodeTestSupport.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/resources/FontCache.h"
+
+namespace {
+
+using nodetest::kFont;
+using nodetest::NodeTest;
+
+TEST_F(NodeTest, LabelSizeComesFromTheFontsMetrics) {
+    auto font = zen::FontCache::getInstance()->getFont(kFont, 33);
+    auto* label = zen::Label::createWithTTF("Score 1250", kFont, 33);
+    ASSERT_TRUE(label);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, font->textWidth("Score 1250"));
+    EXPECT_FLOAT_EQ(label->getContentSize().height, font->lineHeight());
+
+    // The outline grows every side by its width.
+    label->enableOutline(zen::Color4B(112, 65, 128, 255), 2);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, font->textWidth("Score 1250") + 4);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, font->lineHeight() + 4);
+
+    label->setString("");
+    EXPECT_EQ(label->getContentSize(), zen::Size(0, 0));
+}
+
+TEST_F(NodeTest, LabelWrapsAtItsMaximumLineWidth) {
+    const std::string text = "You have no more moves left in this level";
+    auto* label = zen::Label::createWithTTF(text, kFont, 33);
+    float oneLine = label->getContentSize().width;
+    label->setMaxLineWidth(400);
+    label->setAlignment(zen::TextHAlignment::Center);
+    ASSERT_GT(oneLine, 400);
+    EXPECT_GE(label->getLines().size(), 2u);
+    EXPECT_LE(label->getContentSize().width, 400);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, label->getLines().size() * label->getLineHeight());
+
+    // Fixed dimensions win over the measured size.
+    label->setDimensions(500, 300);
+    EXPECT_EQ(label->getContentSize(), zen::Size(500, 300));
+}
+
+TEST_F(NodeTest, LabelRendersGlyphsOutlineAndShadowInTheirColours) {
+    auto* label = zen::Label::createWithTTF("88", kFont, 60);
+    label->setTextColor(zen::Color4B(250, 56, 52, 255));
+    label->enableOutline(zen::Color4B::WHITE, 5);
+    label->enableShadow(zen::Color4B(0, 0, 0, 255), zen::Size(4, -4));
+    const zen::Texture* texture = label->renderedTexture();
+    ASSERT_TRUE(texture);
+    const zen::Size size = label->getContentSize();
+    EXPECT_EQ(texture->pixelsWide(), int(std::ceil(size.width)) + 4);
+    EXPECT_EQ(texture->pixelsHigh(), int(std::ceil(size.height)) + 4);
+    EXPECT_EQ(label->renderedRect().origin, zen::Vec2(0, -4));  // the shadow hangs below
+
+    bool text = false, outline = false, shadow = false;
+    const auto& px = texture->pixels();
+    for (size_t i = 0; i < px.size(); i += 4) {
+        if (px[i + 3] != 255) continue;
+        text |= px[i] == 250 && px[i + 1] == 56 && px[i + 2] == 52;
+        outline |= px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255;
+        shadow |= px[i] == 0 && px[i + 1] == 0 && px[i + 2] == 0;
+    }
+    EXPECT_TRUE(text && outline && shadow);
+
+    // Rendering again after a change reuses the texture with a new version.
+    auto version = texture->version();
+    label->setString("89");
+    EXPECT_EQ(label->renderedTexture(), texture);
+    EXPECT_GT(texture->version(), version);
+
+    nodetest::RecordingContext ctx;
+    label->setOpacity(100);
+    scene->addChild(label);
+    drawScene(ctx);
+    ASSERT_EQ(ctx.calls.size(), 1u);
+    EXPECT_EQ(ctx.calls[0].quad.texture, texture);
+    EXPECT_EQ(ctx.calls[0].quad.tint.a, 100);
+}
+
+TEST_F(NodeTest, AtlasLabelIsSizedByItsCellsAndDrawsEachDigitsCell) {
+    auto* atlas = zen::LabelAtlas::create("305", "digits.png", 12, 16, '0');
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->getContentSize(), zen::Size(36, 16));
+    atlas->setString("12345");
+    EXPECT_EQ(atlas->getContentSize(), zen::Size(60, 16));
+
+    atlas->setString("3a9");  // 'a' has no cell: drawn empty, still takes its place
+    nodetest::RecordingContext ctx;
+    atlas->draw(ctx, zen::AffineTransform::identity(), zen::DrawState{});
+    ASSERT_EQ(ctx.calls.size(), 2u);
+    EXPECT_EQ(ctx.calls[0].quad.sourceRect, zen::Rect(36, 0, 12, 16));
+    EXPECT_EQ(ctx.calls[1].quad.sourceRect, zen::Rect(108, 0, 12, 16));
+    EXPECT_EQ(ctx.calls[1].quad.destRect, zen::Rect(24, 0, 12, 16));
+
+    nodetest::LogCatcher log;
+    EXPECT_EQ(zen::LabelAtlas::create("1", "none.png", 12, 16, '0'), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+}  // namespace
