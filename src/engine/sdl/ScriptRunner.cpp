@@ -35,7 +35,11 @@ bool ScriptRunner::gestureStep() {
 
 void ScriptRunner::onFrame(double dt) {
     if (stopped_) return;
-    if (gestureStep()) return;
+    // A gesture owns its frames, the last one included, so the scene sees each step settle.
+    if (gestureFrame_ >= 0) {
+        gestureStep();
+        return;
+    }
     if (waitLeft_ > 0) {
         waitLeft_ -= dt;
         if (waitLeft_ > 1e-9) return;

@@ -1,0 +1,122 @@
+// What the renderer puts on screen: sprites, labels, colour layers, cascades and inverted clipping,
+// checked pixel by pixel in a real window and in the headless off-screen renderer.
+#include "DesktopTestSupport.h"
+
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/sdl/SdlWindow.h"
+
+using namespace zen;
+using namespace desktoptest;
+
+namespace {
+
+// The 450 × 800 window shows 720 × 1280 design units: 0.625 pixels per unit, y flipped.
+int px(float designX) { return int(designX * 0.625f); }
+int py(float designY) { return int(800 - designY * 0.625f); }
+
+bool near(uint32_t rgb, uint32_t expected, int tolerance = 6) {
+    for (int shift : {16, 8, 0}) {
+        const int a = int((rgb >> shift) & 0xff), b = int((expected >> shift) & 0xff);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class SdlRendererTest : public DesktopTest {};
+
+TEST_P(SdlRendererTest, SpritesLabelsAndColourLayersLandWhereTheyBelong) {
+    SceneDelegate delegate([](Scene* s) {
+        s->addChild(LayerColor::create(Color4B(0, 0, 0, 255)), -1);
+        s->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 720, 200));  // bottom strip
+
+        Sprite* green = Sprite::create(fixture("green64.png"));
+        green->setPosition(360, 640);
+        green->setScale(2);  // 128 units square around the centre
+        s->addChild(green);
+
+        // Red on its left half, blue on the right: mirrored, the blue shows on the left.
+        Sprite* mirrored = Sprite::create(fixture("redblue64x32.png"));
+        mirrored->setPosition(150, 1000);
+        mirrored->setScale(3);
+        mirrored->setFlippedX(true);
+        s->addChild(mirrored);
+
+        // A long thin bar turned upright.
+        Sprite* bar = Sprite::create(fixture("green64.png"));
+        bar->setPosition(600, 300);
+        bar->setScale(4, 0.5f);
+        bar->setRotation(90);
+        s->addChild(bar);
+
+        // Opacity cascades from the parent: half-transparent green over black.
+        Node* faded = Node::create();
+        faded->setOpacity(128);
+        Sprite* child = Sprite::create(fixture("green64.png"));
+        child->setPosition(600, 1100);
+        faded->addChild(child);
+        s->addChild(faded);
+
+        Label* label = Label::createWithTTF("HHHH", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 80);
+        label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+        label->setPosition(360, 1150);
+        label->setName("label");
+        s->addChild(label);
+    });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    const Pixels p = drawAndRead(app);
+    ASSERT_EQ(p.width, 450);
+    ASSERT_EQ(p.height, 800);
+
+    EXPECT_TRUE(near(p.rgb(px(100), py(100)), 0xff0000)) << std::hex << p.rgb(px(100), py(100));
+    EXPECT_TRUE(near(p.rgb(px(360), py(640)), 0x00ff00));
+    EXPECT_TRUE(near(p.rgb(px(360 + 60), py(640 - 60)), 0x00ff00)) << "scale 2 reaches 64 units out";
+    EXPECT_TRUE(near(p.rgb(px(360 + 70), py(640)), 0x000000));
+
+    EXPECT_TRUE(near(p.rgb(px(150 - 60), py(1000)), 0x0000ff)) << "flipped: blue on the left";
+    EXPECT_TRUE(near(p.rgb(px(150 + 60), py(1000)), 0xff0000));
+
+    EXPECT_TRUE(near(p.rgb(px(600), py(300 + 100)), 0x00ff00)) << "rotated bar stands upright";
+    EXPECT_TRUE(near(p.rgb(px(600 + 60), py(300)), 0x000000));
+
+    EXPECT_TRUE(near(p.rgb(px(600), py(1100)), 0x008000, 10)) << std::hex << p.rgb(px(600), py(1100));
+
+    // The label's glyphs: bright pixels inside its box, none beside it.
+    int bright = 0;
+    for (int y = py(1190); y < py(1110); ++y)
+        for (int x = px(240); x < px(480); ++x) bright += p.channel(x, y, 0) > 200;
+    EXPECT_GT(bright, 200);
+    EXPECT_TRUE(near(p.rgb(px(60), py(1150)), 0x000000));
+}
+
+TEST_P(SdlRendererTest, InvertedClippingDarkensAllButTheHoles) {
+    SceneDelegate delegate([](Scene* s) {
+        s->addChild(LayerColor::create(Color4B(255, 255, 255, 255)), -1);
+        Node* stencil = Node::create();
+        for (float x : {160.f, 460.f}) {
+            LayerColor* hole = LayerColor::create(Color4B(255, 255, 255, 255), 100, 100);
+            hole->setPosition(x, 590);
+            stencil->addChild(hole);
+        }
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setInverted(true);
+        LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 200));
+        clip->addChild(dim);
+        s->addChild(clip, 10);
+    });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    const Pixels p = drawAndRead(app);
+    EXPECT_TRUE(near(p.rgb(px(210), py(640)), 0xffffff)) << std::hex << p.rgb(px(210), py(640));
+    EXPECT_TRUE(near(p.rgb(px(510), py(640)), 0xffffff));
+    // 255 × (1 − 200/255) = 55 everywhere else.
+    EXPECT_TRUE(near(p.rgb(px(360), py(640)), 0x373737)) << std::hex << p.rgb(px(360), py(640));
+    EXPECT_TRUE(near(p.rgb(px(20), py(20)), 0x373737));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SdlRendererTest, ::testing::Values(false, true), modeName);
