@@ -131,7 +131,12 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 float Label::getLineHeight() const { return font_ ? font_->lineHeight() : 0; }
 
 void Label::relayout() {
-    font_ = FontCache::getInstance()->getFont(fontFile_, int(std::lround(fontSize_)));
+    // Text changes are frequent (counting scores); the font is looked up only when it changes.
+    const int points = std::max(1, int(std::lround(fontSize_)));
+    if (!font_ || fontKey_ != fontFile_ || font_->pointSize() != points) {
+        font_ = FontCache::getInstance()->getFont(fontFile_, points);
+        fontKey_ = fontFile_;
+    }
     lines_.clear();
     lineWidths_.clear();
     dirty_ = true;

@@ -88,6 +88,7 @@ private:
     std::string fontFile_;
     float fontSize_ = 12;
     std::shared_ptr<Font> font_;
+    std::string fontKey_;  // the font file font_ was looked up for
     Color4B textColor_ = Color4B::WHITE;
     Color4B outlineColor_ = Color4B::BLACK;
     int outlineWidth_ = 0;

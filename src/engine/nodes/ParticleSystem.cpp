@@ -78,7 +78,8 @@ void ParticleSystem::applyConfig(const ParticleConfig& config) {
     texture_ = config_.textureFileName.empty()
                    ? nullptr
                    : TextureCache::getInstance()->addImage(config_.textureFileName);
-    particles_.reserve(size_t(config_.maxParticles));
+    // Reserve a modest block only: a file asking for a huge maximum must not allocate it up front.
+    particles_.reserve(size_t(std::min(config_.maxParticles, 1024)));
     // A description that can emit nothing is finished from the start.
     active_ = config_.maxParticles > 0 && config_.emissionRate > 0;
 }
