@@ -1,12 +1,23 @@
 // The game's sound switch.
 #include "data/Sound.h"
 
+#include "board/BoardSound.h"
+#include "data/ResourcePath.h"
 #include "data/SettingAccess.h"
 #include "engine/services/AudioEngine.h"
 
 namespace MYGAMESAPCE {
 
 bool SOUNDENABLE = true;
+
+namespace {
+const bool kBoardSoundInstalled = (installBoardSound(), true);
+}  // namespace
+
+void installBoardSound() {
+    BoardSound::setPlayer(
+        [](const std::string& name) { playEffect3(ResourcePath::makeSoundPath(name)); });
+}
 
 void setSoundEnable(bool on) {
     if (on != SOUNDENABLE) {

@@ -17,4 +17,8 @@ void playEffect3(const std::string& path, bool loop = false, float pitch = 1.0f,
 // Stops the music (keeping it loaded) and all effects.
 void stopSounds();
 
+// Routes the board rules' sounds ("landing.mp3", ...) through playEffect3 and the sound folder
+// (also done when this file's unit is linked in; the explicit call is for tests that reset it).
+void installBoardSound();
+
 }  // namespace MYGAMESAPCE

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DataTestEnv.h"
+#include "board/BoardSound.h"
 #include "data/ResourcePath.h"
 #include "data/ThemeResources.h"
 #include "engine/services/AudioEngine.h"
@@ -102,6 +103,16 @@ TEST_F(SoundTest, SwitchingOffTwiceWritesOnceAndSilences) {
     playEffect3("Audio/select.mp3", false, 1.5f);
     ASSERT_EQ(audio_->effectHistory().size(), 2u);
     EXPECT_FLOAT_EQ(audio_->effectHistory().back().pitch, 1.5f);
+}
+
+TEST_F(SoundTest, BoardSoundsGoThroughTheSwitch) {
+    installBoardSound();
+    BoardSound::play("select.mp3");
+    ASSERT_EQ(audio_->effectHistory().size(), 1u);
+    EXPECT_NE(audio_->effectHistory()[0].path.find("Audio/select.mp3"), std::string::npos);
+    setSoundEnable(false);
+    BoardSound::play("select.mp3");
+    EXPECT_EQ(audio_->effectHistory().size(), 1u);
 }
 
 TEST_F(SoundTest, SwitchOnWhenAlreadyOnWritesNothing) {
