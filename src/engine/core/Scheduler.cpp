@@ -113,9 +113,10 @@ void Scheduler::update(float dt) {
             const double first = t->delay > 0 ? t->delay : t->interval;
             if (t->elapsed + kEpsilon < first) continue;
             t->started = true;
+            const double since = first > 0 ? first : t->elapsed;
             t->elapsed -= first;
             ++t->fired;
-            t->fn(static_cast<float>(first));
+            t->fn(static_cast<float>(since));
         } else if (t->interval == 0) {
             ++t->fired;
             const double since = t->elapsed;

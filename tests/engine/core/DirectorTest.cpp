@@ -1,0 +1,154 @@
+// Director: design-resolution sizes, stepping of the virtual clock, pause, scenes, clock service.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/core/SceneTestBase.h"
+
+using namespace zen;
+using zen::testing::ProbeNode;
+
+namespace {
+
+class DirectorTest : public zen::testing::SceneTestBase {};
+
+TEST_F(DirectorTest, FixedWidthPolicyGivesTheVisibleHeightFromTheAspect) {
+    struct Case {
+        Size frame, visible;
+    };
+    const Case cases[] = {
+        {{1080, 2340}, {720, 1560}},
+        {{1536, 2048}, {720, 960}},
+        {{1080, 1920}, {720, 1280}},
+    };
+    for (const Case& c : cases) {
+        director()->setFrameSize(c.frame);
+        director()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+        EXPECT_EQ(director()->getVisibleSize(), c.visible);
+        EXPECT_EQ(director()->getWinSize(), c.visible);
+        EXPECT_EQ(director()->getVisibleOrigin(), Vec2::ZERO);
+    }
+    // Frame pixels (y down) to design units (y up).
+    director()->setFrameSize({1080, 2340});
+    EXPECT_EQ(director()->frameToDesign({540, 2340}), Vec2(360, 0));
+    EXPECT_EQ(director()->frameToDesign({0, 0}), Vec2(0, 1560));
+}
+
+TEST_F(DirectorTest, AdvanceSplitsIntoEqualStepsOfAtMostOneSixtieth) {
+    std::vector<float> steps;
+    ProbeNode* n = addProbe();
+    n->schedule([&](float dt) { steps.push_back(dt); }, 0, "steps");
+    struct Case {
+        double seconds;
+        size_t count;
+    };
+    for (const Case& c : {Case{0.05, 3}, Case{0.02, 2}, Case{1.0 / 60, 1}, Case{1.0, 60}}) {
+        steps.clear();
+        director()->advance(c.seconds);
+        ASSERT_EQ(steps.size(), c.count) << c.seconds;
+        double total = 0;
+        for (float dt : steps) {
+            EXPECT_LE(dt, Director::kMaxStep + 1e-7f);
+            total += dt;
+        }
+        EXPECT_NEAR(total, c.seconds, 1e-6);
+    }
+}
+
+TEST_F(DirectorTest, QueuedTasksRunFirstAndTheirActionsStepOneFrameLater) {
+    std::vector<std::string> events;
+    ProbeNode* n = addProbe();
+    MainThreadQueue::shared().post([&] {
+        events.push_back("task@" + std::to_string(director()->getFrameCount()));
+        scene->runAction(call([&] { events.push_back("action@" + std::to_string(director()->getFrameCount())); }));
+    });
+    n->scheduleOnce([&](float) { events.push_back("timer@" + std::to_string(director()->getFrameCount())); }, 0,
+                    "once");
+    director()->advance(3.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"task@1", "timer@1", "action@2"}));
+}
+
+TEST_F(DirectorTest, PausedTimeIsNotReplayed) {
+    int calls = 0;
+    scene->runAction(seq(delay(1.0f), call([&] { ++calls; })));
+    director()->advance(0.5);
+    director()->pause();
+    director()->advance(10);
+    EXPECT_EQ(calls, 0);
+    director()->resume();
+    director()->mainLoop(9.0f);  // the real loop's first frame after resume measured the pause
+    EXPECT_EQ(calls, 0);
+    director()->advance(0.5);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(DirectorTest, SceneReplacedDuringAFrameSwitchesAtItsEnd) {
+    RefPtr<ProbeNode> oldChild = ProbeNode::create();
+    scene->addChild(oldChild);
+    RefPtr<Scene> next = Scene::create();
+    Scene* seenInFrame = nullptr;
+    scene->runAction(call([&] {
+        director()->replaceScene(next.get());
+        seenInFrame = director()->getRunningScene();
+    }));
+    frame();
+    EXPECT_EQ(seenInFrame, scene.get());
+    EXPECT_EQ(director()->getRunningScene(), next.get());
+    EXPECT_EQ(oldChild->exits, 1);
+}
+
+TEST_F(DirectorTest, ResetDropsSceneActionsAndListenersAndTime) {
+    int calls = 0;
+    scene->runAction(seq(delay(0.1f), call([&] { ++calls; })));
+    director()->advance(0.05);
+    director()->reset();
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(director()->getTotalTime(), 0);
+    director()->advance(1);
+    EXPECT_EQ(calls, 0);
+}
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        savedTz_ = tz ? tz : "";
+        hadTz_ = tz != nullptr;
+    }
+    void TearDown() override {
+        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+        Clock::resetNowSource();
+    }
+    static void useZone(const char* tz) {
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+
+private:
+    std::string savedTz_;
+    bool hadTz_ = false;
+};
+
+TEST_F(ClockTest, NowSourceIsReplaceableAndMidnightIsLocal) {
+    Clock::setNowSource([] { return 1700000000.25; });  // 2023-11-14 22:13:20.25 UTC
+    EXPECT_DOUBLE_EQ(Clock::now(), 1700000000.25);
+    useZone("UTC0");
+    EXPECT_DOUBLE_EQ(Clock::todayMidnight(), 1699920000.0);
+    useZone("EST5");  // 17:13 local, same day
+    EXPECT_DOUBLE_EQ(Clock::todayMidnight(), 1699920000.0 + 5 * 3600);
+    useZone("JST-9");  // 07:13 the next day
+    EXPECT_DOUBLE_EQ(Clock::todayMidnight(), 1699920000.0 + 24 * 3600 - 9 * 3600);
+    // 0.4 s before a local midnight still belongs to the old day.
+    useZone("UTC0");
+    EXPECT_DOUBLE_EQ(Clock::localMidnight(1700006400.0 - 0.4), 1699920000.0);
+    EXPECT_DOUBLE_EQ(Clock::localMidnight(1700006400.0), 1700006400.0);
+    Clock::resetNowSource();
+    EXPECT_GT(Clock::now(), 1700000000.0);
+}
+
+}  // namespace
