@@ -9,6 +9,9 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/Sprite.h"
 
 namespace zen {
 
@@ -176,6 +179,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
         return;
     }
     dispatchTouchEvent(TouchEventType::Ended);
+    onTapped();
     if (clickCallback_) {
         ClickCallback click = clickCallback_;  // the handler may replace itself
         click(this);
@@ -277,12 +281,38 @@ void Widget::copyChildren(const Widget* from) {
 Node* Widget::cloneNode(const Node* node) {
     if (!node) return nullptr;
     if (auto* widget = dynamic_cast<const Widget*>(node)) return widget->clone();
-    if (typeid(*node) != typeid(Node)) {
+    Node* copy = nullptr;
+    if (typeid(*node) == typeid(Node)) {
+        copy = Node::create();
+    } else if (typeid(*node) == typeid(Sprite)) {
+        auto* from = static_cast<const Sprite*>(node);
+        Sprite* sprite = from->getSpriteFrame() ? Sprite::createWithSpriteFrame(from->getSpriteFrame()) : Sprite::create();
+        if (sprite) {
+            sprite->setFlippedX(from->isFlippedX());
+            sprite->setFlippedY(from->isFlippedY());
+            sprite->setBlendMode(from->getBlendMode());
+        }
+        copy = sprite;
+    } else if (typeid(*node) == typeid(Label)) {
+        auto* from = static_cast<const Label*>(node);
+        Label* label = Label::createWithTTF(from->getString(), from->getFontFile(), from->getFontSize(),
+                                            from->getDimensions(), from->getHorizontalAlignment(),
+                                            from->getVerticalAlignment());
+        label->setTextColor(from->getTextColor());
+        if (from->getOutlineSize() > 0) label->enableOutline(from->getOutlineColor(), from->getOutlineSize());
+        if (from->isShadowEnabled()) label->enableShadow(from->getShadowColor(), from->getShadowOffset());
+        label->setMaxLineWidth(from->getMaxLineWidth());
+        copy = label;
+    } else if (typeid(*node) == typeid(LabelAtlas)) {
+        auto* from = static_cast<const LabelAtlas*>(node);
+        copy = LabelAtlas::create(from->getString(), from->getCharMapFile(), from->getItemWidth(),
+                                  from->getItemHeight(), from->getStartChar());
+    }
+    if (!copy) {
         logWarn("ui", std::string("clone: skipped a child of a kind that cannot be copied: ") +
                           (node->getName().empty() ? typeid(*node).name() : node->getName()));
         return nullptr;
     }
-    Node* copy = Node::create();
     copyNodeProperties(node, copy);
     for (const auto& child : node->getChildren()) {
         if (Node* c = cloneNode(child.get())) copy->addChild(c, child->getLocalZOrder());

@@ -104,6 +104,8 @@ protected:
 
     // Looks: subclasses show their normal / pressed / disabled state here.
     virtual void onPressStateChanged() {}
+    // A touch that began on the widget ended inside it (before the click listener runs).
+    virtual void onTapped() {}
     // The content size changed; lay the widget's parts out again.
     virtual void onSizeChanged() {}
     // The size of the widget's own content (its picture, its text).
