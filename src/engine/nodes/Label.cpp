@@ -54,7 +54,19 @@ SDL_Surface* renderMask(const Font* font, const std::string& line) {
     return TTF_RenderUTF8_Blended(font->handle(), line.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
+float gRenderScale = 1.0f;
+unsigned gRenderScaleGeneration = 0;
+
 }  // namespace
+
+void Label::setRenderScale(float pixelsPerPoint) {
+    if (!(pixelsPerPoint > 0.05f && pixelsPerPoint < 20.0f)) pixelsPerPoint = 1.0f;
+    if (pixelsPerPoint == gRenderScale) return;
+    gRenderScale = pixelsPerPoint;
+    ++gRenderScaleGeneration;
+}
+
+float Label::getRenderScale() { return gRenderScale; }
 
 Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 
@@ -160,24 +172,36 @@ void Label::relayout() {
 }
 
 const Texture* Label::renderedTexture() {
-    if (dirty_) render();
+    if (dirty_ || renderedScaleGeneration_ != gRenderScaleGeneration) render();
     return texture_ && !lines_.empty() ? texture_.get() : nullptr;
 }
 
 void Label::render() {
     dirty_ = false;
+    renderedScaleGeneration_ = gRenderScaleGeneration;
     if (!font_ || lines_.empty()) return;
+    // Layout is in points; the picture is drawn at `scale` pixels per point.
+    const float scale = gRenderScale;
+    auto px = [scale](float points) { return int(std::lround(points * scale)); };
+    std::shared_ptr<Font> glyphFont =
+        scale == 1.0f ? font_ : FontCache::getInstance()->getFont(fontFile_, std::max(1, px(float(font_->pointSize()))));
+    if (!glyphFont) return;
     const Size content = getContentSize();
     const int outline = outlineWidth_;
+    const int outlinePx = outline > 0 ? std::max(1, px(float(outline))) : 0;
     const float sx = shadow_ ? shadowOffset_.width : 0, sy = shadow_ ? shadowOffset_.height : 0;
-    const int leftPad = int(std::ceil(std::max(0.0f, -sx))), rightPad = int(std::ceil(std::max(0.0f, sx)));
-    const int topPad = int(std::ceil(std::max(0.0f, sy))), bottomPad = int(std::ceil(std::max(0.0f, -sy)));
-    const int w = std::max(1, int(std::ceil(content.width)) + leftPad + rightPad);
-    const int h = std::max(1, int(std::ceil(content.height)) + topPad + bottomPad);
+    // Room for the shadow, in points, on the side it falls.
+    const float leftPad = std::ceil(std::max(0.0f, -sx)), rightPad = std::ceil(std::max(0.0f, sx));
+    const float topPad = std::ceil(std::max(0.0f, sy)), bottomPad = std::ceil(std::max(0.0f, -sy));
+    const float rectW = std::ceil(content.width) + leftPad + rightPad;
+    const float rectH = std::ceil(content.height) + topPad + bottomPad;
+    const int w = std::max(1, int(std::ceil(rectW * scale)));
+    const int h = std::max(1, int(std::ceil(rectH * scale)));
     Canvas canvas(w, h);
 
     std::shared_ptr<Font> outlineFont =
-        outline > 0 ? FontCache::getInstance()->getFont(fontFile_, font_->pointSize(), outline) : nullptr;
+        outlinePx > 0 ? FontCache::getInstance()->getFont(fontFile_, glyphFont->pointSize(), outlinePx)
+                      : nullptr;
     const float lineHeight = font_->lineHeight();
     const float innerW = content.width - 2.0f * outline, innerH = content.height - 2.0f * outline;
     const float textH = lines_.size() * lineHeight;
@@ -193,24 +217,24 @@ void Label::render() {
             float x = 0;
             if (hAlign_ == TextHAlignment::Center) x = (innerW - lineWidths_[i]) * 0.5f;
             if (hAlign_ == TextHAlignment::Right) x = innerW - lineWidths_[i];
-            int left = leftPad + outline + int(std::lround(x));
-            int top = topPad + outline + int(std::lround(y0 + i * lineHeight));
+            int left = px(leftPad + outline + x);
+            int top = px(topPad + outline + y0 + i * lineHeight);
             bool outlined = pass == 1 || (pass == 0 && outlineFont);
-            SDL_Surface* mask = renderMask(outlined ? outlineFont.get() : font_.get(), lines_[i]);
+            SDL_Surface* mask = renderMask(outlined ? outlineFont.get() : glyphFont.get(), lines_[i]);
             if (!mask) continue;
             if (outlined) {
-                left -= outline;
-                top -= outline;
+                left -= outlinePx;
+                top -= outlinePx;
             }
             if (pass == 0) {
-                canvas.blend(mask, left + int(std::lround(sx)), top - int(std::lround(sy)), shadowColor_);
+                canvas.blend(mask, left + px(sx), top - px(sy), shadowColor_);
             } else {
                 canvas.blend(mask, left, top, pass == 1 ? outlineColor_ : textColor_);
             }
             SDL_FreeSurface(mask);
         }
     }
-    renderedRect_ = Rect(-float(leftPad), -float(bottomPad), float(w), float(h));
+    renderedRect_ = Rect(-leftPad, -bottomPad, rectW, rectH);
     if (texture_) {
         texture_->updatePixels(w, h, std::move(canvas.px));
     } else {

@@ -76,6 +76,11 @@ public:
     const Texture* renderedTexture();
     const Rect& renderedRect() const { return renderedRect_; }
 
+    // Pixels per point for rendered text (the window's frame scale), so text stays sharp on
+    // screens that are not drawn at 1:1; every label renders again on its next draw. Default 1.
+    static void setRenderScale(float pixelsPerPoint);
+    static float getRenderScale();
+
     void draw(DrawContext& ctx, const AffineTransform& world, const DrawState& state) override;
 
     Label();
@@ -103,6 +108,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<float> lineWidths_;
     bool dirty_ = true;
+    unsigned renderedScaleGeneration_ = 0;
     TexturePtr texture_;
     Rect renderedRect_;
 };

@@ -7,10 +7,7 @@ namespace zen {
 
 // Like any layer it is placed by its bottom-left corner until told to honour its anchor, and it
 // scales about its centre, so a layer scaled up still covers the screen.
-LayerColor::LayerColor() {
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-}
+LayerColor::LayerColor() = default;
 
 LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
 

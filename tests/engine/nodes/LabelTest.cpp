@@ -79,6 +79,19 @@ TEST_F(NodeTest, LabelRendersGlyphsOutlineAndShadowInTheirColours) {
     EXPECT_EQ(ctx.calls[0].quad.tint.a, 100);
 }
 
+TEST_F(NodeTest, RenderScaleSharpensThePictureWithoutChangingTheLayout) {
+    auto* label = zen::Label::createWithTTF("Zintra", kFont, 30);
+    label->enableOutline(zen::Color4B::BLACK, 2);
+    const zen::Size size = label->getContentSize();
+    const int w1 = label->renderedTexture()->pixelsWide();
+    zen::Label::setRenderScale(2.0f);
+    const zen::Texture* sharp = label->renderedTexture();
+    zen::Label::setRenderScale(1.0f);
+    EXPECT_NEAR(sharp->pixelsWide(), 2 * w1, 1);
+    EXPECT_EQ(label->getContentSize(), size);
+    EXPECT_EQ(label->renderedRect().size, zen::Size(std::ceil(size.width), std::ceil(size.height)));
+}
+
 TEST_F(NodeTest, AtlasLabelIsSizedByItsCellsAndDrawsEachDigitsCell) {
     auto* atlas = zen::LabelAtlas::create("305", "digits.png", 12, 16, '0');
     ASSERT_TRUE(atlas);
