@@ -137,4 +137,16 @@ TEST_F(SoundTest, PreloadReadsParticlesAndLeavesUnreadableOnesEmpty) {
     EXPECT_TRUE(resources->getParticleDesc(1, 5).empty());
 }
 
+TEST_F(SoundTest, ShippedThemeParticlesAllLoad) {
+    zen::FileUtils::getInstance()->setSearchPaths({ZINTRA_ASSET_DIR});
+    ResourcePath* resources = ResourcePath::getInstance();
+    resources->loadData();
+    for (int theme = 1; theme <= ResourcePath::kThemeCount; ++theme) {
+        for (int colour = 0; colour < ResourcePath::kColourCount; ++colour) {
+            EXPECT_FALSE(resources->getParticleDesc(theme, colour).empty())
+                << getStarParticleFile(theme, colour);
+        }
+    }
+}
+
 }  // namespace
