@@ -63,22 +63,23 @@ void CSVDataReader::readLines(std::vector<std::string>& lines, const std::string
 }
 
 void CSVDataReader::parseLine(std::vector<std::string>& lines) {
+    // One pass: the parity of a joined line's quotes is the sum of its parts' parities, so a
+    // stray quote early in a long table costs no more than reading it once.
+    std::vector<std::string> joined;
+    joined.reserve(lines.size());
     size_t i = 0;
     while (i < lines.size()) {
-        std::string& line = lines[i];
-        if (line.empty()) {
-            ++i;
-            continue;
+        std::string line = std::move(lines[i++]);
+        bool odd = std::count(line.begin(), line.end(), '"') % 2 == 1;
+        while (!line.empty() && odd && i < lines.size()) {
+            const std::string& next = lines[i++];
+            line += '\n';
+            line += next;
+            odd ^= std::count(next.begin(), next.end(), '"') % 2 == 1;
         }
-        const auto quotes = std::count(line.begin(), line.end(), '"');
-        if (quotes % 2 == 1 && i + 1 < lines.size()) {
-            line += "\n";
-            line += lines[i + 1];
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            continue;  // the joined line is tested again
-        }
-        ++i;
+        joined.push_back(std::move(line));
     }
+    lines = std::move(joined);
 }
 
 void CSVDataReader::parseCSV(Row& fields, const std::string& line) {
