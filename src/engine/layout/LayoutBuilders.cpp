@@ -11,7 +11,13 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Button.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
@@ -230,6 +236,135 @@ RefPtr<Node> buildLoadingBar(const Desc& d, const Context& ctx) {
     return RefPtr<Node>(bar);
 }
 
+void applyPanel(Layout* panel, const Desc& d, const Context& ctx) {
+    if (d.has("backgroundColor")) {
+        const Color4B c = color4(d, "backgroundColor", Color4B::WHITE);
+        panel->setBackGroundColor(Color3B(c.r, c.g, c.b));
+        panel->setBackGroundColorOpacity(c.a);
+    }
+    const std::string image = picture(d, ctx, "backgroundImage");
+    if (!image.empty()) panel->setBackGroundImage(image, TextureResType::Plist);
+    if (d.flag("scale9", false)) panel->setBackGroundImageScale9Enabled(true);
+    if (d.has("capInsets")) panel->setBackGroundImageCapInsets(rect(d.quad("capInsets", {})));
+    if (d.has("clipping")) panel->setClippingEnabled(d.flag("clipping", false));
+    applyWidget(panel, d);
+}
+
+RefPtr<Node> buildPanel(const Desc& d, const Context& ctx) {
+    Layout* panel = Layout::create();
+    if (!panel) return nullptr;
+    applyPanel(panel, d, ctx);
+    return RefPtr<Node>(panel);
+}
+
+ScrollView::Direction scrollDirection(const std::string& word) {
+    if (word == "horizontal") return ScrollView::Direction::Horizontal;
+    if (word == "both") return ScrollView::Direction::Both;
+    return ScrollView::Direction::Vertical;
+}
+
+RefPtr<Node> buildScrollView(const Desc& d, const Context& ctx) {
+    ScrollView* view = ScrollView::create();
+    if (!view) return nullptr;
+    applyPanel(view, d, ctx);
+    view->setDirection(scrollDirection(d.text("direction", "vertical")));
+    if (d.has("bounce")) view->setBounceEnabled(d.flag("bounce", false));
+    return RefPtr<Node>(view);
+}
+
+bool adoptIntoInner(Node* parent, Node* child, const Desc&) {
+    static_cast<ScrollView*>(parent)->getInnerContainer()->addChild(child, child->getLocalZOrder());
+    return true;
+}
+
+// The inner size is set once the view has its own size, which it may not be smaller than;
+// the content then starts at its top like a freshly opened list.
+void finishScrollView(Node* node, const Desc& d) {
+    auto* view = static_cast<ScrollView*>(node);
+    if (d.has("innerSize")) {
+        const auto s = d.pair("innerSize", {});
+        view->setInnerContainerSize(Size(s[0], s[1]));
+    }
+    view->jumpToTop();
+}
+
+RefPtr<Node> buildListView(const Desc& d, const Context& ctx) {
+    ListView* list = ListView::create();
+    if (!list) return nullptr;
+    applyPanel(list, d, ctx);
+    list->setDirection(d.text("direction", "vertical") == "horizontal"
+                           ? ScrollView::Direction::Horizontal
+                           : ScrollView::Direction::Vertical);
+    if (d.has("itemsMargin")) list->setItemsMargin(d.number("itemsMargin", 0));
+    if (d.has("bounce")) list->setBounceEnabled(d.flag("bounce", false));
+    return RefPtr<Node>(list);
+}
+
+// List items are widgets, in file order.
+bool adoptItem(Node* parent, Node* child, const Desc&) {
+    auto* item = dynamic_cast<Widget*>(child);
+    if (!item) return false;
+    static_cast<ListView*>(parent)->pushBackCustomItem(item);
+    return true;
+}
+
+void finishListView(Node* node, const Desc&) {
+    auto* list = static_cast<ListView*>(node);
+    list->refreshView();
+    list->jumpToTop();
+}
+
+RefPtr<Node> buildRichText(const Desc& d, const Context&) {
+    RichText* text = RichText::create();
+    if (!text) return nullptr;
+    const float width = d.number("wrapWidth", 0);
+    if (width > 0) {
+        text->ignoreContentAdaptWithSize(false);
+        text->setContentSize(Size(width, 0));
+    }
+    applyWidget(text, d);
+    return RefPtr<Node>(text);
+}
+
+// Edit boxes and text fields: a typed-into box of the file's size.
+RefPtr<Node> buildEntry(const Desc& d, const Context& ctx) {
+    const auto size = d.pair("size", {0, 0});
+    const std::string background = picture(d, ctx, "background");
+    EditBox* box = EditBox::create(Size(size[0], size[1]), background, TextureResType::Plist);
+    if (!box) return nullptr;
+    const float fontSize = d.number("fontSize", 20);
+    if (d.has("font") || d.has("fontSize")) {
+        box->setFont(d.text("font"), fontSize);
+        box->setPlaceholderFont(d.text("font"), fontSize);
+    }
+    if (d.has("textColor")) box->setFontColor(color4(d, "textColor", Color4B::WHITE));
+    if (d.has("placeholderColor"))
+        box->setPlaceholderFontColor(color4(d, "placeholderColor", Color4B::WHITE));
+    if (d.has("maxLength")) box->setMaxLength(d.integer("maxLength", 0));
+    if (d.has("placeholder")) box->setPlaceHolder(d.text("placeholder"));
+    if (d.has("text")) box->setText(d.text("text"));
+    applyWidget(box, d);
+    return RefPtr<Node>(box);
+}
+
+RefPtr<Node> buildSkeleton(const Desc& d, const Context& ctx) {
+    const std::string file = d.text("file");
+    const std::string atlas = d.text("atlas");
+    const float scale = d.number("skeletonScale", 1);
+    FileUtils* files = FileUtils::getInstance();
+    SkeletonNode* node = nullptr;
+    if (!file.empty() && !atlas.empty() && files->isFileExist(file) && files->isFileExist(atlas)) {
+        node = SkeletonNode::createWithJsonFile(file, atlas, scale);
+    } else {
+        if (!file.empty() || !atlas.empty())
+            ctx.warnMissing(d, "skeleton", file.empty() || files->isFileExist(file) ? atlas : file);
+        node = SkeletonNode::createWithData(nullptr, scale);
+    }
+    if (!node) return nullptr;
+    if (d.has("animation")) node->setAnimation(0, d.text("animation"), d.flag("loop", true));
+    return RefPtr<Node>(node);
+}
+
 RefPtr<Node> buildColorLayer(const Desc&, const Context&) {
     // Colour and opacity are the common fields; white until the file says otherwise.
     return RefPtr<Node>(LayerColor::create(Color4B(255, 255, 255, 255)));
@@ -238,6 +373,7 @@ RefPtr<Node> buildColorLayer(const Desc&, const Context&) {
 }  // namespace
 
 void LayoutBuilders::registerAll(LayoutNodeFactory& factory) {
+    // Kinds with their own children or sizes get an adopter or a finisher besides the builder.
     factory.registerBuilder("node", Entry{buildPlain, {}, false});
     factory.registerBuilder("sprite", Entry{buildSprite, {}, false});
     factory.registerBuilder("label", Entry{buildLabel, {}, true});
@@ -250,6 +386,13 @@ void LayoutBuilders::registerAll(LayoutNodeFactory& factory) {
     factory.registerBuilder("text", Entry{buildText, {}, true});
     factory.registerBuilder("atlasText", Entry{buildTextAtlas, {}, true});
     factory.registerBuilder("loadingBar", Entry{buildLoadingBar, {}, false});
+    factory.registerBuilder("panel", Entry{buildPanel, {}, false});
+    factory.registerBuilder("scrollView", Entry{buildScrollView, adoptIntoInner, false, finishScrollView});
+    factory.registerBuilder("listView", Entry{buildListView, adoptItem, false, finishListView});
+    factory.registerBuilder("richText", Entry{buildRichText, {}, true});
+    factory.registerBuilder("editBox", Entry{buildEntry, {}, false});
+    factory.registerBuilder("textField", Entry{buildEntry, {}, false});
+    factory.registerBuilder("skeleton", Entry{buildSkeleton, {}, false});
 }
 
 }  // namespace zen

@@ -92,11 +92,15 @@ RefPtr<Node> LayoutNodeFactory::buildNode(const LayoutNodeDesc& desc,
     for (const LayoutNodeDesc& childDesc : desc.children) {
         RefPtr<Node> child = buildNode(childDesc, context);
         if (!child) return nullptr;
-        if (entry->adopt)
-            entry->adopt(node.get(), child.get(), childDesc);
-        else
+        if (!entry->adopt) {
             node->addChild(child.get(), child->getLocalZOrder());
+        } else if (!entry->adopt(node.get(), child.get(), childDesc)) {
+            logError("layout", context.fileLabel + ": " + childDesc.path + ": a '" + desc.type +
+                                   "' cannot hold a '" + childDesc.type + "'");
+            return nullptr;
+        }
     }
+    if (entry->finish) entry->finish(node.get(), desc);
     return node;
 }
 

@@ -30,13 +30,17 @@ public:
     // could not be built, which fails the whole load.
     using Builder = std::function<RefPtr<Node>(const LayoutNodeDesc&, const LayoutBuildContext&)>;
     // Puts a built child into its parent; the default adds it with its z-order. List views and
-    // scroll views take their children as items or into their inner container instead.
-    using Adopter = std::function<void(Node* parent, Node* child, const LayoutNodeDesc& childDesc)>;
+    // scroll views take their children as items or into their inner container instead. False
+    // when the parent cannot hold that kind of child, which fails the load.
+    using Adopter = std::function<bool(Node* parent, Node* child, const LayoutNodeDesc& childDesc)>;
+    // Runs once the node has its common fields and children (sizes that depend on both).
+    using Finisher = std::function<void(Node* node, const LayoutNodeDesc& desc)>;
 
     struct Entry {
         Builder build;
-        Adopter adopt;        // empty: parent->addChild(child, z)
-        bool sizedByContent;  // the common "size" is not applied (texts measure themselves)
+        Adopter adopt;               // empty: parent->addChild(child, z)
+        bool sizedByContent = false; // the common "size" is not applied (texts measure themselves)
+        Finisher finish;             // optional
     };
 
     // The factory with every built-in type.

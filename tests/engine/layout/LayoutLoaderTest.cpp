@@ -3,7 +3,24 @@
 
 #include "LayoutFixture.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/layout/LayoutNodeFactory.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 
 namespace zen {
 namespace {
@@ -111,6 +128,120 @@ TEST_F(LayoutLoaderTest, BrokenOrMissingFilesGiveNothingAndOneErrorLine) {
         EXPECT_EQ(lines[0].level, LogLevel::Error);
         EXPECT_EQ(lines[0].text, c.message);
     }
+}
+
+TEST(LayoutNodeFactory, EveryTypeTheFilesMayNameHasABuilder) {
+    const LayoutNodeFactory& factory = LayoutNodeFactory::shared();
+    for (const std::string& type : factory.schema().typeNames()) {
+        const auto* entry = factory.find(type);
+        EXPECT_TRUE(entry && entry->build) << type;
+    }
+}
+
+TEST_F(LayoutLoaderTest, EveryTypeBuildsItsEngineClassWithItsOwnFields) {
+    LayoutResult layout = LayoutLoader::load("AllTypes.csb");
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(linesAtLeast(LogLevel::Warn).empty());
+    Node* root = layout.root.get();
+    auto get = [&](const char* name) { return root->getChildByName(name); };
+    auto is = [&]<class T>(const char* name, T*) { return dynamic_cast<T*>(get(name)) != nullptr; };
+    EXPECT_TRUE(get("node"));
+    EXPECT_TRUE(is("sprite", (Sprite*)nullptr));
+    EXPECT_TRUE(is("skeleton", (SkeletonNode*)nullptr));
+    EXPECT_TRUE(is("particle", (ParticleSystem*)nullptr));
+    EXPECT_TRUE(is("richText", (RichText*)nullptr));
+    EXPECT_TRUE(is("panel", (Layout*)nullptr));
+    EXPECT_TRUE(is("editBox", (EditBox*)nullptr));
+
+    auto* sprite = dynamic_cast<Sprite*>(get("sprite"));
+    EXPECT_TRUE(sprite->isFlippedX());
+
+    auto* label = dynamic_cast<Label*>(get("label"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), "Hi");
+    EXPECT_EQ(label->getTextColor(), Color4B(1, 2, 3, 255));
+    EXPECT_EQ(label->getOutlineSize(), 2);
+    EXPECT_EQ(label->getOutlineColor(), Color4B(4, 5, 6, 7));
+
+    auto* atlas = dynamic_cast<LabelAtlas*>(get("labelAtlas"));
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->getContentSize(), Size(12, 12));
+
+    auto* layer = dynamic_cast<LayerColor*>(get("colorLayer"));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->getColor4B(), Color4B(10, 20, 30, 200));
+    EXPECT_EQ(layer->getContentSize(), Size(50, 60));
+
+    auto* timer = dynamic_cast<ProgressTimer*>(get("progressTimer"));
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->getType(), ProgressTimer::Type::Bar);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 40.0f);
+
+    auto* image = dynamic_cast<ImageView*>(get("image"));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->isScale9Enabled());
+    EXPECT_EQ(image->getContentSize(), Size(30, 20));
+    EXPECT_TRUE(image->isTouchEnabled());
+
+    auto* button = dynamic_cast<Button*>(get("button"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->getTitleText(), "OK");
+    EXPECT_EQ(button->getTitleColor(), Color3B(9, 9, 9));
+    EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->getContentSize(), Size(8, 6));
+
+    auto* text = dynamic_cast<Text*>(get("text"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), "Hello");
+    EXPECT_EQ(text->getTextColor(), Color4B(255, 243, 6, 255));
+    EXPECT_EQ(text->getOutlineSize(), 3);
+    EXPECT_FLOAT_EQ(text->getContentSize().width, 200.0f);
+    EXPECT_TRUE(text->isTouchEnabled());
+
+    auto* atlasText = dynamic_cast<TextAtlas*>(get("atlasText"));
+    ASSERT_TRUE(atlasText);
+    EXPECT_EQ(atlasText->getString(), "42");
+
+    auto* bar = dynamic_cast<LoadingBar*>(get("loadingBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 66.5f);
+    EXPECT_EQ(bar->getDirection(), LoadingBar::Direction::Right);
+
+    auto* list = dynamic_cast<ListView*>(get("listView"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->getItemCount(), 2u);
+    EXPECT_FLOAT_EQ(list->getItemsMargin(), 5.0f);
+    auto* num = dynamic_cast<Text*>(list->getItem(1)->getChildByName("num"));
+    ASSERT_TRUE(num);
+    EXPECT_EQ(num->getString(), "2");
+
+    auto* scroll = dynamic_cast<ScrollView*>(get("scrollView"));
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->getContentSize(), Size(100, 200));
+    EXPECT_EQ(scroll->getInnerContainerSize(), Size(100, 600));
+    EXPECT_TRUE(scroll->isBounceEnabled());
+    EXPECT_TRUE(scroll->getInnerContainer()->getChildByName("inside"));
+
+    auto* edit = dynamic_cast<EditBox*>(get("editBox"));
+    EXPECT_EQ(edit->getText(), "Bob");
+    EXPECT_EQ(edit->getPlaceHolder(), "Name");
+    EXPECT_EQ(edit->getMaxLength(), 10);
+
+    // Views read a text field's place and size and put their own box there.
+    Node* field = get("textField");
+    EXPECT_EQ(field->getContentSize(), Size(320, 60));
+    EXPECT_EQ(field->getPosition(), Vec2(100, 700));
+}
+
+TEST_F(LayoutLoaderTest, AListViewTakesOnlyWidgetsAsItems) {
+    LayoutResult layout = LayoutLoader::loadFromString(
+        R"({"root": {"type": "listView", "name": "L", "children": [{"type": "sprite"}]}})",
+        "List.json");
+    EXPECT_FALSE(layout);
+    const auto lines = linesAtLeast(LogLevel::Warn);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "List.json: /L/children[0]: a 'listView' cannot hold a 'sprite'");
 }
 
 }  // namespace
