@@ -373,26 +373,35 @@ RefPtr<Node> buildColorLayer(const Desc&, const Context&) {
 }  // namespace
 
 void LayoutBuilders::registerAll(LayoutNodeFactory& factory) {
-    // Kinds with their own children or sizes get an adopter or a finisher besides the builder.
-    factory.registerBuilder("node", Entry{buildPlain, {}, false});
-    factory.registerBuilder("sprite", Entry{buildSprite, {}, false});
-    factory.registerBuilder("label", Entry{buildLabel, {}, true});
-    factory.registerBuilder("labelAtlas", Entry{buildLabelAtlas, {}, true});
-    factory.registerBuilder("colorLayer", Entry{buildColorLayer, {}, false});
-    factory.registerBuilder("particle", Entry{buildParticle, {}, false});
-    factory.registerBuilder("progressTimer", Entry{buildProgressTimer, {}, false});
-    factory.registerBuilder("image", Entry{buildImage, {}, false});
-    factory.registerBuilder("button", Entry{buildButton, {}, false});
-    factory.registerBuilder("text", Entry{buildText, {}, true});
-    factory.registerBuilder("atlasText", Entry{buildTextAtlas, {}, true});
-    factory.registerBuilder("loadingBar", Entry{buildLoadingBar, {}, false});
-    factory.registerBuilder("panel", Entry{buildPanel, {}, false});
-    factory.registerBuilder("scrollView", Entry{buildScrollView, adoptIntoInner, false, finishScrollView});
-    factory.registerBuilder("listView", Entry{buildListView, adoptItem, false, finishListView});
-    factory.registerBuilder("richText", Entry{buildRichText, {}, true});
-    factory.registerBuilder("editBox", Entry{buildEntry, {}, false});
-    factory.registerBuilder("textField", Entry{buildEntry, {}, false});
-    factory.registerBuilder("skeleton", Entry{buildSkeleton, {}, false});
+    const bool measured = true;  // texts size themselves; the common "size" is left out
+    auto add = [&](const char* type, LayoutNodeFactory::Builder build, bool sizedByContent = false,
+                   LayoutNodeFactory::Adopter adopt = {}, LayoutNodeFactory::Finisher finish = {}) {
+        Entry e;
+        e.build = std::move(build);
+        e.adopt = std::move(adopt);
+        e.sizedByContent = sizedByContent;
+        e.finish = std::move(finish);
+        factory.registerBuilder(type, std::move(e));
+    };
+    add("node", buildPlain);
+    add("sprite", buildSprite);
+    add("label", buildLabel, measured);
+    add("labelAtlas", buildLabelAtlas, measured);
+    add("colorLayer", buildColorLayer);
+    add("particle", buildParticle);
+    add("progressTimer", buildProgressTimer);
+    add("skeleton", buildSkeleton);
+    add("image", buildImage);
+    add("button", buildButton);
+    add("text", buildText, measured);
+    add("atlasText", buildTextAtlas, measured);
+    add("loadingBar", buildLoadingBar);
+    add("panel", buildPanel);
+    add("scrollView", buildScrollView, false, adoptIntoInner, finishScrollView);
+    add("listView", buildListView, false, adoptItem, finishListView);
+    add("richText", buildRichText, measured);
+    add("editBox", buildEntry);
+    add("textField", buildEntry);
 }
 
 }  // namespace zen
