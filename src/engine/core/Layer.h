@@ -21,12 +21,12 @@ public:
 
     // Registers a single-touch listener bound to this layer that calls the handlers below.
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return touchListener_ != nullptr; }
+    bool isTouchEnabled() const { return wantTouch_; }
     // Whether a touch this layer claims is hidden from what lies behind it (default true).
     void setSwallowsTouches(bool swallow);
     bool isSwallowsTouches() const { return swallowTouches_; }
     void setKeyboardEnabled(bool enabled);
-    bool isKeyboardEnabled() const { return keyListener_ != nullptr; }
+    bool isKeyboardEnabled() const { return wantKeys_; }
 
     // Return true to claim the touch.
     virtual bool onTouchBegan(Touch* /*touch*/, Event* /*event*/) { return false; }

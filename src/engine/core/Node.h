@@ -174,6 +174,7 @@ public:
     // ---- actions ----
     // Starts on the next frame; a running action is given a copy. Returns the action run.
     Action* runAction(Action* action);
+    Action* run(Action* action) { return runAction(action); }
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
