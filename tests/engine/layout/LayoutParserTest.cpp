@@ -1,6 +1,9 @@
 // Parsing layout text: field shapes, the timeline, and one exact message per kind of mistake.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/layout/LayoutParser.h"
 
 namespace zen {
@@ -129,6 +132,23 @@ TEST(LayoutParser, JsonSyntaxErrorsSayWhere) {
     EXPECT_FALSE(parse("{\n  \"root\": {\"type\": \"node\",}\n}", error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+}
+
+TEST(LayoutParser, TheFormatDocumentsExampleIsAValidLayout) {
+    std::ifstream in(ZINTRA_ASSET_DIR "/layouts/README.md");
+    ASSERT_TRUE(in);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string doc = all.str();
+    const auto open = doc.find("```json\n");
+    ASSERT_NE(open, std::string::npos);
+    const auto body = open + 8;
+    const auto close = doc.find("```", body);
+    ASSERT_NE(close, std::string::npos);
+    std::string error;
+    const auto parsed = parse(doc.substr(body, close - body), error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_TRUE(parsed->timeline.animation("ani0"));
 }
 
 }  // namespace
