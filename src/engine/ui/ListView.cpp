@@ -78,11 +78,18 @@ void ListView::removeAllItems() {
     refreshView();
 }
 
+const std::vector<RefPtr<Widget>>& ListView::getItems() const {
+    dropDetachedItems();
+    return items_;
+}
+
 Widget* ListView::getItem(size_t index) const {
+    dropDetachedItems();
     return index < items_.size() ? items_[index].get() : nullptr;
 }
 
 long ListView::getIndex(const Widget* item) const {
+    dropDetachedItems();
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].get() == item) return static_cast<long>(i);
     }
@@ -111,7 +118,7 @@ void ListView::onSizeChanged() {
 }
 
 // Someone may take an item out of the container directly; it then stops being an item.
-void ListView::dropDetachedItems() {
+void ListView::dropDetachedItems() const {
     Layout* inner = getInnerContainer();
     items_.erase(std::remove_if(items_.begin(), items_.end(),
                                 [inner](const RefPtr<Widget>& w) { return w->getParent() != inner; }),

@@ -34,8 +34,8 @@ public:
 
     // Null for an index past the end.
     Widget* getItem(size_t index) const;
-    const std::vector<RefPtr<Widget>>& getItems() const { return items_; }
-    size_t getItemCount() const { return items_.size(); }
+    const std::vector<RefPtr<Widget>>& getItems() const;
+    size_t getItemCount() const { return getItems().size(); }
     // -1 when the widget is not an item of this list.
     long getIndex(const Widget* item) const;
 
@@ -56,9 +56,9 @@ protected:
     void onSizeChanged() override;
 
 private:
-    void dropDetachedItems();
+    void dropDetachedItems() const;
 
-    std::vector<RefPtr<Widget>> items_;
+    mutable std::vector<RefPtr<Widget>> items_;
     RefPtr<Widget> model_;
     float margin_ = 0;
     Gravity gravity_ = Gravity::CenterHorizontal;
