@@ -234,6 +234,30 @@ TEST_F(LayoutLoaderTest, EveryTypeBuildsItsEngineClassWithItsOwnFields) {
     EXPECT_EQ(field->getPosition(), Vec2(100, 700));
 }
 
+TEST_F(LayoutLoaderTest, ATypeAddedLaterIsCheckedAndBuiltLikeTheBuiltIns) {
+    LayoutNodeFactory::Entry entry;
+    entry.build = [](const LayoutNodeDesc& d, const LayoutBuildContext&) {
+        RefPtr<Node> node(Node::create());
+        node->setTag(d.integer("level", 0));
+        return node;
+    };
+    LayoutNodeFactory::shared().registerType(
+        "badge", {LayoutField{"level", LayoutFieldKind::Integer, {}, 1, 9}}, entry);
+
+    LayoutResult ok = LayoutLoader::loadFromString(
+        R"({"root": {"type": "badge", "name": "B", "level": 3, "position": [4, 5]}})", "B.json");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok.root->getTag(), 3);
+    EXPECT_EQ(ok.root->getPosition(), Vec2(4, 5));
+
+    LayoutResult bad = LayoutLoader::loadFromString(
+        R"({"root": {"type": "badge", "level": 12}})", "B.json");
+    EXPECT_FALSE(bad);
+    const auto lines = linesAtLeast(LogLevel::Warn);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "B.json: /root: field 'level' must be between 1 and 9");
+}
+
 TEST_F(LayoutLoaderTest, AListViewTakesOnlyWidgetsAsItems) {
     LayoutResult layout = LayoutLoader::loadFromString(
         R"({"root": {"type": "listView", "name": "L", "children": [{"type": "sprite"}]}})",
