@@ -15,7 +15,7 @@ public:
     RefPtr<Action> clone() const override;
 
 protected:
-    Vec2 delta_, from_;
+    Vec2 delta_, from_, last_;
     float height_;
     int jumps_;
 };

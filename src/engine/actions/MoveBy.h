@@ -1,4 +1,4 @@
-// Moves a node by an offset over time.
+// Moves a node by an offset over time; moves made meanwhile by others add to it.
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
@@ -14,7 +14,7 @@ public:
     RefPtr<Action> clone() const override;
 
 private:
-    Vec2 delta_, from_;
+    Vec2 delta_, from_, last_;
 };
 
 }  // namespace zen

@@ -365,13 +365,8 @@ bool Node::isScheduled(const std::string& key) const {
 void Node::visit(DrawContext& ctx, const AffineTransform& parentWorld, const DrawState& inherited) {
     if (!visible_) return;
     const AffineTransform world = parentWorld * getNodeToParentTransform();
-    DrawState mine;
-    mine.opacity = toByte(opacity_ * inherited.opacity / 255.0f);
-    mine.color = {toByte(color_.r * inherited.color.r / 255.0f), toByte(color_.g * inherited.color.g / 255.0f),
-                  toByte(color_.b * inherited.color.b / 255.0f)};
-    DrawState down;
-    down.opacity = cascadeOpacity_ ? mine.opacity : uint8_t(255);
-    down.color = cascadeColor_ ? mine.color : Color3B::WHITE;
+    const DrawState mine = displayedState(inherited);
+    const DrawState down = stateForChildren(mine);
 
     // Keep the children alive even if a draw hook changes the tree.
     std::vector<Node*> order = getSortedChildren();
@@ -380,6 +375,21 @@ void Node::visit(DrawContext& ctx, const AffineTransform& parentWorld, const Dra
     for (; i < order.size() && order[i]->localZ_ < 0; ++i) order[i]->visit(ctx, world, down);
     draw(ctx, world, mine);
     for (; i < order.size(); ++i) order[i]->visit(ctx, world, down);
+}
+
+DrawState Node::displayedState(const DrawState& inherited) const {
+    DrawState mine;
+    mine.opacity = toByte(opacity_ * inherited.opacity / 255.0f);
+    mine.color = {toByte(color_.r * inherited.color.r / 255.0f), toByte(color_.g * inherited.color.g / 255.0f),
+                  toByte(color_.b * inherited.color.b / 255.0f)};
+    return mine;
+}
+
+DrawState Node::stateForChildren(const DrawState& displayed) const {
+    DrawState down;
+    down.opacity = cascadeOpacity_ ? displayed.opacity : uint8_t(255);
+    down.color = cascadeColor_ ? displayed.color : Color3B::WHITE;
+    return down;
 }
 
 void Node::draw(DrawContext&, const AffineTransform&, const DrawState&) {}

@@ -202,6 +202,10 @@ public:
     // Draws the subtree: children with z < 0, then this node, then the others. Hidden nodes and
     // their subtrees are skipped. `inherited` is what the parent cascades down.
     virtual void visit(DrawContext& ctx, const AffineTransform& parentWorld, const DrawState& inherited);
+    // What this node displays given what its parent hands down, and what it hands on to its
+    // children (for nodes that draw their subtree in their own way, e.g. clipping).
+    DrawState displayedState(const DrawState& inherited) const;
+    DrawState stateForChildren(const DrawState& displayed) const;
     // Draws this node alone; `state` holds its displayed opacity and colour.
     virtual void draw(DrawContext& ctx, const AffineTransform& world, const DrawState& state);
 

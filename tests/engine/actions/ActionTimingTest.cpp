@@ -61,6 +61,15 @@ TEST_F(ActionTimingTest, EndStatesAreExact) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTimingTest, OffsetsRunSideBySideAddUp) {
+    ProbeNode* n = addProbe();
+    n->runAction(moveBy(0.5f, {10, 0}));
+    n->runAction(moveBy(0.3f, {0, 10}));
+    n->runAction(jumpBy(0.2f, {0, -4}, 6, 2));
+    director()->advance(0.5);
+    EXPECT_TRUE(n->getPosition().fuzzyEquals({10, 6}, 1e-4f)) << n->getPosition().x << "," << n->getPosition().y;
+}
+
 TEST_F(ActionTimingTest, SpawnPartsEndAtTheirOwnTimes) {
     ProbeNode* n = addProbe();
     n->setOpacity(0);
