@@ -24,7 +24,7 @@ void Layer::setTouchEnabled(bool enabled) {
     wantTouch_ = enabled;
     EventDispatcher& events = Director::getInstance()->getEventDispatcher();
     if (!enabled && touchListener_) {
-        events.removeEventListener(touchListener_);
+        events.removeEventListener(touchListener_.get());
         touchListener_ = nullptr;
     }
     registerListeners();
@@ -39,7 +39,7 @@ void Layer::setKeyboardEnabled(bool enabled) {
     wantKeys_ = enabled;
     EventDispatcher& events = Director::getInstance()->getEventDispatcher();
     if (!enabled && keyListener_) {
-        events.removeEventListener(keyListener_);
+        events.removeEventListener(keyListener_.get());
         keyListener_ = nullptr;
     }
     registerListeners();

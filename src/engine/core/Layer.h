@@ -43,8 +43,9 @@ public:
 private:
     void registerListeners();
 
-    EventListenerTouchOneByOne* touchListener_ = nullptr;
-    EventListenerKeyboard* keyListener_ = nullptr;
+    // Held so that a listener dropped by the dispatcher (cleanup, reset) can still be asked.
+    RefPtr<EventListenerTouchOneByOne> touchListener_;
+    RefPtr<EventListenerKeyboard> keyListener_;
     bool wantTouch_ = false;
     bool wantKeys_ = false;
     bool swallowTouches_ = true;
