@@ -206,4 +206,18 @@ TEST_F(TouchDispatchTest, LayerListenersComeBackAfterReentry) {
     EXPECT_EQ(play->touches.size(), 1u);
 }
 
+TEST_F(TouchDispatchTest, LayerSurvivesTheDispatcherDroppingItsListeners) {
+    BoardLayer* play = BoardLayer::create();
+    play->setTouchEnabled(true);
+    scene->addChild(play);
+    events().removeAllEventListeners();
+    frame();  // the dropped listener is freed here unless the layer still holds it
+    play->setSwallowsTouches(false);
+    tap();
+    EXPECT_TRUE(play->touches.empty());
+    play->setTouchEnabled(true);
+    tap();
+    EXPECT_EQ(play->touches.size(), 1u);
+}
+
 }  // namespace
