@@ -44,7 +44,7 @@ public:
     void setGravity(Gravity gravity);
     Gravity getGravity() const { return gravity_; }
     // Vertical or horizontal; other directions keep the current one.
-    void setDirection(Direction direction);
+    void setDirection(Direction direction) override;
 
     // Places every item and sizes the inner container (done after each change).
     void refreshView();

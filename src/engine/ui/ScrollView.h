@@ -23,7 +23,7 @@ public:
     void setInnerContainerPosition(const Vec2& position);
     const Vec2& getInnerContainerPosition() const { return inner_->getPosition(); }
 
-    void setDirection(Direction direction) { direction_ = direction; }
+    virtual void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
     // With bounce on, a drag may pull the content past its edge and it springs back on release;
     // with it off the content stops at the edge.
