@@ -30,11 +30,12 @@ ParticleConfig sparkles() {
     c.angleVariance = 40;
     c.gravity = Vec2(0, -10);
     c.positionVariance = Vec2(300, 10);
-    c.startSize = 14;
-    c.startSizeVariance = 6;
-    c.endSize = 2;
+    c.startSize = 40;
+    c.startSizeVariance = 12;
+    c.endSize = 6;
     c.startColor = Color4F(1.f, 0.9f, 0.4f, 1.f);
     c.endColor = Color4F(1.f, 0.5f, 0.9f, 0.f);
+    c.textureFileName = "background/an_exp_light1.png";
     c.blendAdditive = true;
     return c;
 }
@@ -80,6 +81,10 @@ bool DemoScene::init() {
     Button* button = Button::create("resource/home_ui_toast_bg.png");
     if (!button) button = Button::create();
     button->setName("Button_demo");
+    // The toast panel stretched into a wide button; its rounded corners stay as drawn.
+    button->setScale9Enabled(true);
+    button->setCapInsets(Rect(30, 24, 60, 24));
+    button->setContentSize(Size(380, 120));
     button->setTitleText("Tap me");
     button->setTitleFontName(kFont);
     button->setTitleFontSize(44);

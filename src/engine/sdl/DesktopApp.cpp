@@ -6,6 +6,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -39,6 +40,16 @@ std::vector<std::string> textEventChunks(const std::string& text) {
         start = end;
     }
     return out;
+}
+
+// SDL would quietly fall back to an invisible off-screen "window" when there is no display; a
+// player asking for a window must hear about it instead. An explicit SDL_VIDEODRIVER is obeyed.
+bool displayAvailable() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -76,10 +87,16 @@ bool DesktopApp::start(AppDelegate& delegate) {
         script_ = std::make_unique<ScriptRunner>(std::move(script), host);
     }
 
+    if (!options_.headless && !displayAvailable()) {
+        logError("window", "no display to open the window on (DISPLAY is not set); run under "
+                           "xvfb-run -a, or with --headless");
+        exitCode_ = 1;
+        return false;
+    }
     sdlSystems_ = SDL_INIT_EVENTS | SDL_INIT_TIMER | (options_.headless ? 0 : SDL_INIT_VIDEO);
     if (SDL_InitSubSystem(sdlSystems_) != 0) {
         logError("window", std::string("no display to open the window on (") + SDL_GetError() +
-                               "); run under xvfb-run, or with --headless");
+                               "); run under xvfb-run -a, or with --headless");
         sdlSystems_ = 0;
         exitCode_ = 1;
         return false;
