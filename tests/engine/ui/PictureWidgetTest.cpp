@@ -8,6 +8,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
 
@@ -181,6 +182,38 @@ TEST_F(PictureWidgetTest, AtlasTextIsAsWideAsItsDigits) {
     Widget* copy = atlas->clone();
     EXPECT_EQ(static_cast<TextAtlas*>(copy)->getString(), "31250");
     EXPECT_EQ(copy->getContentSize(), Size(80, 24));
+}
+
+TEST_F(PictureWidgetTest, PanelDrawsItsBackgroundAndClipsOnlyWhenAsked) {
+    for (bool clipping : {false, true}) {
+        SCOPED_TRACE(clipping);
+        SetUp();
+        Layout* panel = Layout::create();
+        panel->setContentSize(Size(200, 200));
+        panel->setBackGroundColor(Color3B(200, 100, 50));
+        panel->setBackGroundColorOpacity(128);
+        panel->setColor(Color3B(128, 128, 128));
+        panel->setClippingEnabled(clipping);
+        scene->addChild(panel);
+        Button* b = Button::create("btn_normal.png");
+        b->setPosition(210, 100);  // half of it sticks out on the right
+        panel->addChild(b);
+        int clicks = 0;
+        b->addClickEventListener([&](Widget*) { ++clicks; });
+
+        tap({240, 100});  // on the part outside the panel
+        EXPECT_EQ(clicks, clipping ? 0 : 1);
+        tap({180, 100});  // on the part inside
+        EXPECT_EQ(clicks, clipping ? 1 : 2);
+
+        uitest::RecordingContext ctx;
+        drawScene(ctx);
+        ASSERT_FALSE(ctx.rects.empty());
+        const Color4B background = clipping ? ctx.rects[1] : ctx.rects[0];  // after the stencil's own rect
+        EXPECT_EQ(background, Color4B(100, 50, 25, 128));
+        EXPECT_EQ(ctx.kinds.front(), clipping ? "stencil" : "rect");
+        TearDown();
+    }
 }
 
 }  // namespace
