@@ -173,7 +173,8 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     if (!touchActive_) return;
     touchActive_ = false;
     setHighlighted(false);
-    const bool inside = enabled_ && touchEnabled_ && hitTestPoint(p) && isClippingParentContainsPoint(p);
+    const bool inside = enabled_ && touchEnabled_ && isVisibleInTree() && hitTestPoint(p) &&
+                        isClippingParentContainsPoint(p);
     if (!inside) {
         dispatchTouchEvent(TouchEventType::Cancelled);
         return;

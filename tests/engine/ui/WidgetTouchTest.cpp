@@ -104,6 +104,17 @@ TEST_F(WidgetTouchTest, ClickOnlyWhenTheTouchEndsInside) {
     EXPECT_EQ(w->getTouchBeganPosition(), Vec2(170, 190));
     EXPECT_EQ(w->getTouchEndPosition(), Vec2(160, 185));
 
+    // Hidden or disabled while held down: no click.
+    for (auto change : {+[](Widget* x) { x->setVisible(false); }, +[](Widget* x) { x->setEnabled(false); }}) {
+        log.events.clear();
+        press({170, 190});
+        change(w);
+        lift({170, 190});
+        EXPECT_EQ(log.events, (std::vector<std::string>{"began", "cancelled"}));
+        w->setVisible(true);
+        w->setEnabled(true);
+    }
+
     // A touch that began outside never becomes a click, wherever it ends.
     log.events.clear();
     press({10, 10});
