@@ -187,7 +187,7 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
     touch->moveTo(location);
     EventTouch event(EventTouch::Phase::Moved);
     for (auto& l : claimants) {
-        if (!l->registered_) continue;
+        if (!l->registered_ || !l->enabled_) continue;
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
         event.setCurrentTarget(l->node_);
         if (touchListener->onTouchMoved) touchListener->onTouchMoved(touch.get(), &event);
@@ -207,7 +207,7 @@ void EventDispatcher::finishTouch(int id, const Vec2& location, bool cancelled) 
     if (active.touch->getLocation() != location) active.touch->moveTo(location);
     EventTouch event(cancelled ? EventTouch::Phase::Cancelled : EventTouch::Phase::Ended);
     for (auto& l : active.claimants) {
-        if (!l->registered_) continue;
+        if (!l->registered_ || !l->enabled_) continue;
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
         event.setCurrentTarget(l->node_);
         auto& fn = cancelled ? touchListener->onTouchCancelled : touchListener->onTouchEnded;

@@ -12,6 +12,7 @@ public:
     enum class Kind { TouchOneByOne, Keyboard, Custom };
 
     Kind getKind() const { return kind_; }
+    // A disabled listener hears nothing, not even the rest of a touch it claimed.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     // The node whose place in the scene graph orders this listener (null for node-less ones).
