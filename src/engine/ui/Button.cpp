@@ -2,7 +2,6 @@
 #include "engine/ui/Button.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/resources/FontCache.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -53,7 +52,6 @@ bool Button::loadState(int state, const std::string& name, TextureResType type) 
     picture.name = name;
     picture.type = type;
     picture.frame = findFrame(name, type);
-    if (!name.empty() && !picture.frame) logWarn("ui", "button picture not found: " + name);
     showState(shown_);
     return name.empty() || picture.frame;
 }

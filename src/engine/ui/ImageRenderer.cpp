@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 
@@ -22,8 +21,7 @@ bool ImageRenderer::loadTexture(const std::string& name, TextureResType type) {
     } else if (auto texture = TextureCache::getInstance()->addImage(name)) {
         frame = SpriteFrame::create(texture);
     }
-    if (!frame) {
-        logWarn("ui", "picture not found: " + name);
+    if (!frame) {  // the caches have already said which picture is missing
         frame_ = nullptr;
         return false;
     }

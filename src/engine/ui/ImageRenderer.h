@@ -18,7 +18,7 @@ class ImageRenderer : public Node {
 public:
     static ImageRenderer* create() { return createNode<ImageRenderer>(); }
 
-    // Null frame = draws nothing. Returns false (and logs) when the name cannot be found.
+    // Null frame = draws nothing. Returns false when the name cannot be found (the caches log it).
     bool loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
     void setSpriteFrame(SpriteFramePtr frame);
     const SpriteFramePtr& getSpriteFrame() const { return frame_; }

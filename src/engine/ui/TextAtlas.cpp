@@ -1,7 +1,6 @@
 // Character-map text widget; the atlas label inside does the drawing.
 #include "engine/ui/TextAtlas.h"
 
-#include "engine/base/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 
 namespace zen {
@@ -29,8 +28,7 @@ bool TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     if (renderer_) removeChild(renderer_);
     renderer_ = LabelAtlas::create(text, charMapFile, itemWidth, itemHeight,
                                    static_cast<unsigned char>(startChar_[0]));
-    if (!renderer_) {
-        logWarn("ui", "character map not found: " + charMapFile);
+    if (!renderer_) {  // the texture cache (or the atlas label) has logged why
         contentSizeMayHaveChanged();
         return false;
     }

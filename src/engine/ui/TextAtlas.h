@@ -18,7 +18,7 @@ public:
 
     bool init() override;
 
-    // Returns false (and logs) when the map picture cannot be found; the widget then shows nothing.
+    // Returns false when the map picture cannot be found (one log line); the widget then shows nothing.
     bool setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                      const std::string& startChar);
     void setString(const std::string& text);

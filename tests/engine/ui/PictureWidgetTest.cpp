@@ -51,7 +51,7 @@ TEST_F(PictureWidgetTest, ButtonShowsThePictureOfItsState) {
     Button* plain = Button::create("btn_normal.png", "", "nope.png");
     plain->setEnabled(false);
     EXPECT_EQ(shownPicture(plain->getRenderer()), "btn_normal.png");
-    EXPECT_FALSE(logLines.empty());
+    EXPECT_EQ(logLines.size(), 1u);
 }
 
 TEST_F(PictureWidgetTest, ButtonZoomsWhilePressedAndResizesForReal) {
@@ -132,8 +132,10 @@ TEST_F(PictureWidgetTest, NineSliceKeepsCornersAndStretchesTheRest) {
     // Turning "ignore" back on returns to the picture's own size.
     v->ignoreContentAdaptWithSize(true);
     EXPECT_EQ(v->getContentSize(), Size(30, 30));
+    logLines.clear();
     EXPECT_FALSE(v->loadTexture("missing.png"));
     EXPECT_EQ(v->getContentSize(), Size::ZERO);
+    EXPECT_EQ(logLines.size(), 1u);
 }
 
 TEST_F(PictureWidgetTest, LoadingBarKeepsItsPercentWithinRangeAndDrawsThatShare) {
