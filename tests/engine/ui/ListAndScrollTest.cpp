@@ -124,6 +124,24 @@ TEST_F(ListAndScrollTest, ItemsCanBeInsertedRemovedAndLookedUp) {
     EXPECT_EQ(list->getInnerContainer()->getChildrenCount(), 0u);
 }
 
+TEST_F(ListAndScrollTest, HorizontalListsRunLeftToRightAcrossTheirHeight) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(200, 80));
+    list->setDirection(ScrollView::Direction::Horizontal);
+    list->setGravity(ListView::Gravity::CenterVertical);
+    list->setItemsMargin(5);
+    for (int i = 0; i < 3; ++i) {
+        Widget* w = Widget::create();
+        w->setContentSize(Size(100, 50));
+        list->pushBackCustomItem(w);
+    }
+    EXPECT_EQ(list->getInnerContainerSize(), Size(310, 80));
+    EXPECT_EQ(list->getItem(0)->getBoundingBox(), Rect(0, 15, 100, 50));
+    EXPECT_EQ(list->getItem(2)->getBoundingBox(), Rect(210, 15, 100, 50));
+    list->setDirection(ScrollView::Direction::Both);  // lists run one way only: kept horizontal
+    EXPECT_EQ(list->getDirection(), ScrollView::Direction::Horizontal);
+}
+
 TEST_F(ListAndScrollTest, ACopiedRowKeepsItsTapHandlers) {
     ListView* list = ListView::create();
     list->setContentSize(Size(300, 250));
