@@ -59,8 +59,7 @@ DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
 DesktopApp::~DesktopApp() { shutdown(); }
 
 const std::string& DesktopApp::scriptError() const {
-    static const std::string none;
-    return script_ ? script_->error() : none;
+    return script_ ? script_->error() : scriptError_;
 }
 
 int DesktopApp::run(AppDelegate& delegate) {
@@ -238,6 +237,7 @@ void DesktopApp::shutdown() {
     TextInput::shared().setActivationHandler(nullptr);
     if (dynamic_cast<SdlAudioBackend*>(AudioEngine::getInstance()->backend()))
         AudioEngine::getInstance()->setBackend(nullptr);
+    if (script_) scriptError_ = script_->error();
     script_.reset();
     input_.reset();
     renderer_.reset();

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<ScriptRunner> script_;
+    std::string scriptError_;  // kept once the runner is gone
     std::string pendingShot_;
     bool shotOk_ = true;
     bool started_ = false;

@@ -1,0 +1,214 @@
+// Window input as the game sees it: mouse as the touch in design units (also after a resize), the
+// back key, typed text for the focused box, and minimise/restore as background/foreground.
+#include "DesktopTestSupport.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/SilentAudioBackend.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/ui/TextInput.h"
+
+using namespace zen;
+using namespace desktoptest;
+
+namespace {
+
+// Records what reaches the scene: touches in design units and key presses.
+struct Recorder {
+    std::vector<std::string> events;
+    Vec2 lastTouch;
+
+    void attach(Scene* scene) {
+        auto* touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [this](Touch* t, Event*) { note("began", t); return true; };
+        touch->onTouchMoved = [this](Touch* t, Event*) { note("moved", t); };
+        touch->onTouchEnded = [this](Touch* t, Event*) { note("ended", t); };
+        touch->onTouchCancelled = [this](Touch* t, Event*) { note("cancelled", t); };
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](KeyCode k, Event*) { events.push_back(key("press", k)); };
+        keys->onKeyReleased = [this](KeyCode k, Event*) { events.push_back(key("release", k)); };
+        auto& d = Director::getInstance()->getEventDispatcher();
+        d.addEventListenerWithSceneGraphPriority(touch, scene);
+        d.addEventListenerWithSceneGraphPriority(keys, scene);
+    }
+    void note(const char* what, Touch* t) {
+        lastTouch = t->getLocation();
+        events.push_back(what);
+    }
+    static std::string key(const char* what, KeyCode k) {
+        return std::string(what) + (k == KeyCode::Back ? " back" : k == KeyCode::Enter ? " enter" : " other");
+    }
+};
+
+struct TypedText : TextInputClient {
+    std::string text;
+    int submits = 0;
+    void insertText(std::string_view utf8) override { text += utf8; }
+    void deleteBackward() override {
+        if (!text.empty()) text.pop_back();
+    }
+    void submitText() override { ++submits; }
+};
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+}  // namespace
+
+class SdlInputTest : public DesktopTest {};
+
+TEST_P(SdlInputTest, MouseIsTheTouchInDesignUnits) {
+    Recorder rec;
+    SceneDelegate delegate([&](Scene* s) { rec.attach(s); });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    SdlInput& in = *app.input();
+    // 450 × 800 points show 720 × 1280 units: the window's middle is the design centre.
+    in.handle(mouse(SDL_MOUSEBUTTONDOWN, 225, 400));
+    EXPECT_TRUE(rec.lastTouch.fuzzyEquals(Vec2(360, 640), 0.01f));
+    in.handle(mouse(SDL_MOUSEMOTION, 0, 800));
+    EXPECT_TRUE(rec.lastTouch.fuzzyEquals(Vec2(0, 0), 0.01f));
+    in.handle(mouse(SDL_MOUSEBUTTONUP, 450, 0));
+    EXPECT_TRUE(rec.lastTouch.fuzzyEquals(Vec2(720, 1280), 0.01f));
+    in.handle(mouse(SDL_MOUSEMOTION, 10, 10));  // no button held: no touch
+    in.handle(mouse(SDL_MOUSEBUTTONUP, 10, 10));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"began", "moved", "ended"}));
+}
+
+TEST_P(SdlInputTest, BackKeyAndTextEntry) {
+    Recorder rec;
+    SceneDelegate delegate([&](Scene* s) { rec.attach(s); });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    SdlInput& in = *app.input();
+
+    in.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    in.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+    in.handle(key(SDL_KEYUP, SDLK_BACKSPACE));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"press back", "release back", "release back"}));
+
+    // While a box has the focus Backspace edits and Return submits; Esc is still the back key.
+    TypedText box;
+    TextInput::shared().attach(&box);
+    SDL_Event typed;
+    std::memset(&typed, 0, sizeof typed);
+    typed.type = SDL_TEXTINPUT;
+    std::strcpy(typed.text.text, "ab中");
+    in.handle(typed);
+    in.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    in.handle(key(SDL_KEYUP, SDLK_BACKSPACE));
+    in.handle(key(SDL_KEYDOWN, SDLK_RETURN));
+    in.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+    TextInput::shared().detach(&box);
+    EXPECT_EQ(box.text, "ab\xe4\xb8");  // the fake box drops one byte per backspace
+    EXPECT_EQ(box.submits, 1);
+    EXPECT_EQ(rec.events.size(), 4u);
+    EXPECT_EQ(rec.events.back(), "release back");
+}
+
+TEST_P(SdlInputTest, MinimiseIsTheBackgroundAndRestoreComesBack) {
+    Recorder rec;
+    SceneDelegate delegate([&](Scene* s) { rec.attach(s); });
+    DesktopOptions o = options();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // keeps the silent back-end, which can be read
+    DesktopApp app(o);
+    ASSERT_TRUE(app.start(delegate));
+    auto* silent = dynamic_cast<SilentAudioBackend*>(AudioEngine::getInstance()->backend());
+    ASSERT_NE(silent, nullptr) << "no sound device must mean the silent back-end";
+    silent->playMusic(fixture("beep.wav"), true);
+    Director* d = Director::getInstance();
+    for (int i = 0; i < 3; ++i) app.frame();  // the window's own start-up events go first
+
+    app.input()->handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    app.input()->handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(d->isPaused());
+    EXPECT_FALSE(d->isAnimating());
+    EXPECT_TRUE(silent->isMusicPaused());
+    EXPECT_EQ(rec.events.back(), "cancelled") << "a touch cannot outlive the window";
+    const double before = d->getTotalTime();
+    for (int i = 0; i < 3; ++i) app.frame();
+    EXPECT_EQ(d->getTotalTime(), before) << "no time passes in the background";
+
+    app.input()->handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(d->isPaused());
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_FALSE(silent->isMusicPaused());
+    EXPECT_TRUE(silent->isMusicPlaying());
+    app.frame();
+    EXPECT_GT(d->getTotalTime(), before);
+    silent->stopMusic(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SdlInputTest, ::testing::Values(false, true), modeName);
+
+// Resizing needs a real window.
+TEST(SdlWindowResize, WidthStaysAt720DesignUnits) {
+    if (!haveDisplay()) GTEST_SKIP() << "no DISPLAY (./test starts Xvfb)";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Director::getInstance()->reset();
+    Recorder rec;
+    SceneDelegate delegate([&](Scene* s) { rec.attach(s); });
+    DesktopOptions o;
+    o.fixedStep = true;
+    DesktopApp app(o);
+    ASSERT_TRUE(app.start(delegate));
+    struct Case {
+        int w, h;
+        float visibleHeight;
+    };
+    for (Case c : {Case{600, 800, 960}, Case{360, 780, 1560}, Case{450, 800, 1280}}) {
+        app.window()->resize(c.w, c.h);
+        // The window manager answers asynchronously; a few frames carry the size change through.
+        for (int i = 0; i < 20 && app.window()->getFrameSize().width != float(c.w); ++i) {
+            SDL_Delay(5);
+            app.frame();
+        }
+        app.frame();
+        const Size visible = Director::getInstance()->getVisibleSize();
+        EXPECT_FLOAT_EQ(visible.width, 720) << c.w << "x" << c.h;
+        EXPECT_NEAR(visible.height, c.visibleHeight, 0.5) << c.w << "x" << c.h;
+        // The window's centre is still the centre of the visible design area.
+        app.input()->handle(mouse(SDL_MOUSEBUTTONDOWN, c.w / 2, c.h / 2));
+        app.input()->handle(mouse(SDL_MOUSEBUTTONUP, c.w / 2, c.h / 2));
+        EXPECT_TRUE(rec.lastTouch.fuzzyEquals(Vec2(360, c.visibleHeight / 2), 1.f))
+            << rec.lastTouch.x << "," << rec.lastTouch.y;
+    }
+    app.shutdown();
+    Director::getInstance()->reset();
+}
