@@ -14,7 +14,7 @@ namespace {
 class ActionTimingTest : public zen::testing::SceneTestBase {
 protected:
     std::function<void()> noteFrame(std::vector<uint64_t>& into) {
-        return [this, &into] { into.push_back(director()->getFrameCount()); };
+        return [&into] { into.push_back(director()->getFrameCount()); };
     }
 };
 
