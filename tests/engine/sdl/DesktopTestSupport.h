@@ -59,6 +59,14 @@ inline Pixels drawAndRead(zen::DesktopApp& app) {
     Pixels px;
     zen::Director::getInstance()->drawScene(*app.renderer());
     EXPECT_TRUE(app.renderer()->readPixels(px.width, px.height, px.rgba));
+    // ZINTRA_TEST_SHOTS=DIR keeps a picture of every checked frame, to look at when one fails.
+    if (const char* dir = std::getenv("ZINTRA_TEST_SHOTS")) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        app.renderer()->saveScreenshot(std::string(dir) + "/" + name + ".png");
+    }
     return px;
 }
 
