@@ -124,6 +124,7 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
         return nullptr;
     }
     c.version = texture.version();
+    ++uploads_;
     return c.sdl;
 }
 

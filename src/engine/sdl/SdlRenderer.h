@@ -51,6 +51,8 @@ public:
     // Geometry calls issued in the last frame; textures held.
     int drawCalls() const { return lastDrawCalls_; }
     size_t cachedTextures() const { return textures_.size(); }
+    // Pictures sent to the GPU so far (loads and refreshes), to show what a frame costs.
+    uint64_t textureUploads() const { return uploads_; }
 
 private:
     struct CachedTexture {
@@ -79,6 +81,7 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     uint64_t frame_ = 0;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
+    uint64_t uploads_ = 0;
     std::unordered_map<uint64_t, CachedTexture> textures_;
     std::vector<ClipGroup> clips_;
     std::vector<SDL_Texture*> freeTargets_;

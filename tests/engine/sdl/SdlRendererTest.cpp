@@ -119,4 +119,36 @@ TEST_P(SdlRendererTest, InvertedClippingDarkensAllButTheHoles) {
     EXPECT_TRUE(near(p.rgb(px(20), py(20)), 0x373737));
 }
 
+TEST_P(SdlRendererTest, TexturesAreSentOnceAndRefreshedOnlyWhenTheyChange) {
+    Label* label = nullptr;
+    Sprite* sprite = nullptr;
+    SceneDelegate delegate([&](Scene* s) {
+        label = Label::createWithTTF("One", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 40);
+        label->enableOutline(Color4B(255, 0, 0, 255), 3);
+        label->setPosition(100, 600);
+        s->addChild(label);
+        sprite = Sprite::create(fixture("green64.png"));
+        sprite->setPosition(400, 600);
+        s->addChild(sprite);
+    });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    SdlRenderer& r = *app.renderer();
+    drawAndRead(app);
+    const uint64_t first = r.textureUploads();
+    EXPECT_EQ(first, 2u) << "the label's picture and the sprite's";
+    for (int i = 0; i < 5; ++i) drawAndRead(app);
+    EXPECT_EQ(r.textureUploads(), first) << "unchanged pictures are not sent again";
+
+    label->setString("Two");
+    drawAndRead(app);
+    EXPECT_EQ(r.textureUploads(), first + 1) << "the changed label only";
+
+    // A picture nobody draws any more is let go after a while.
+    sprite->removeFromParent();
+    const size_t held = r.cachedTextures();
+    for (int i = 0; i < 700; ++i) Director::getInstance()->drawScene(r);
+    EXPECT_EQ(r.cachedTextures(), held - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SdlRendererTest, ::testing::Values(false, true), modeName);
