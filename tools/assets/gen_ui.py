@@ -126,7 +126,19 @@ def chest(w, lid_open=0.0, glow_strength=0.0):
     lock = kit.mask(w, w)
     kit.draw_rounded(lock, (s(w * 0.43), by0 - s(w * 0.02), s(w * 0.57), by0 + s(w * 0.14)), s(w * 0.02))
     if lid_open > 0.5:
-        # Open: gems and gold spill light from inside.
+        # Swung back, the lid shows its inner face standing up behind the rim.
+        rise = w * (0.10 + 0.22 * lid_open)
+        back = kit.mask(w, w)
+        kit.rounded_polygon(back, [(bx0 + s(w * 0.02), by0 + s(w * 0.02)), (bx1 - s(w * 0.02), by0 + s(w * 0.02)),
+                                   (bx1 + s(w * 0.03), by0 - s(rise)), (bx0 - s(w * 0.03), by0 - s(rise))], s(w * 0.03))
+        kit.fill(img, back, kit.rgba(kit.darker(wood, 0.2)))
+        kit.fill(img, kit.shrink(back, s(w * 0.025)), kit.vgradient(img.size, kit.darker(wood, 0.55), kit.darker(wood, 0.3),
+                                                                     (by0 - s(rise)) / img.height, by0 / img.height))
+        for x in (0.22, 0.78):
+            bm = kit.mask(w, w)
+            kit.draw_rounded(bm, (s(w * (x - 0.05)), 0, s(w * (x + 0.05)), s(w)), s(2))
+            kit.fill(img, kit.intersect(bm, back), kit.rgba(kit.darker(band, 0.15)))
+        # Gems and gold spill light from inside.
         inside = kit.mask(w, w)
         ImageDraw.Draw(inside).ellipse((bx0 + s(w * 0.04), by0 - s(w * 0.07), bx1 - s(w * 0.04), by0 + s(w * 0.06)), fill=255)
         kit.fill(img, inside, (255, 226, 110, 255))
@@ -144,12 +156,13 @@ def chest(w, lid_open=0.0, glow_strength=0.0):
         bm = kit.mask(w, w)
         kit.draw_rounded(bm, (s(w * (x - 0.05)), 0, s(w * (x + 0.05)), s(w)), s(2))
         kit.glossy(lid, kit.intersect(bm, lm), band, rim=w * 0.008, light=0.4, shine=False)
-    if lid_open > 0:
-        # Seen from the front, a lid swinging back gets shorter and rises.
-        k = 1.0 - 0.65 * lid_open
+    if 0 < lid_open <= 0.5:
+        # Ajar: seen from the front, the lid gets a little shorter and lifts.
+        k = 1.0 - 0.3 * lid_open
         pivot = s(w * 0.30)
-        lid = lid.transform(lid.size, Image.AFFINE, (1, 0, 0, 0, 1 / k, pivot - pivot / k + s(w * 0.22) * lid_open / k), resample=Image.BICUBIC)
-    img.alpha_composite(lid)
+        lid = lid.transform(lid.size, Image.AFFINE, (1, 0, 0, 0, 1 / k, pivot - pivot / k + s(w * 0.12) * lid_open / k), resample=Image.BICUBIC)
+    if lid_open <= 0.5:
+        img.alpha_composite(lid)
     kit.glossy(img, lock, band, rim=w * 0.01, light=0.5, shine=False)
     keyhole = kit.mask(w, w)
     kit.draw_circle(keyhole, s(w * 0.5), by0 + s(w * 0.05), s(w * 0.018))

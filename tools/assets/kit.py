@@ -135,15 +135,23 @@ def fill(img, m, paint):
 
 
 def grow(m, px):
+    """Dilate a mask by px supersampled pixels."""
+    px = int(px)
     if px <= 0:
         return m
-    return m.filter(ImageFilter.MaxFilter(2 * int(px) + 1))
+    if px <= 3:
+        return m.filter(ImageFilter.MaxFilter(2 * px + 1))
+    # Rank filters cost the square of their size; a box blur followed by a steep ramp dilates
+    # just as well (with rounded corners) at a fraction of the time.
+    gain = 2.0 * px / 3.0
+    return m.filter(ImageFilter.BoxBlur(px)).point(lambda v: min(255, int(v * gain)))
 
 
 def shrink(m, px):
-    if px <= 0:
+    """Erode a mask by px supersampled pixels."""
+    if int(px) <= 0:
         return m
-    return m.filter(ImageFilter.MinFilter(2 * int(px) + 1))
+    return ImageChops.invert(grow(ImageChops.invert(m), px))
 
 
 def soften(m, px):
