@@ -203,14 +203,17 @@ bool DesktopApp::frame() {
     if (draw) {
         drawFrame();
         if (!pendingShot_.empty()) {
-            shotOk_ = renderer_->saveScreenshot(pendingShot_);
-            if (!shotOk_ && exitCode_ == 0) exitCode_ = 1;
+            if (!renderer_->saveScreenshot(pendingShot_)) {
+                if (script_ && pendingShot_ != options_.screenshotFile)
+                    script_->screenshotFailed(pendingShot_);
+                else if (exitCode_ == 0)
+                    exitCode_ = 1;
+            }
             pendingShot_.clear();
         }
         window_->flushPresent();
     } else if (!pendingShot_.empty()) {
         logError("render", "nothing is drawn while the game is in the background; no screenshot");
-        shotOk_ = false;
         if (exitCode_ == 0) exitCode_ = 1;
         pendingShot_.clear();
     }

@@ -69,7 +69,6 @@ private:
     std::unique_ptr<ScriptRunner> script_;
     std::string scriptError_;  // kept once the runner is gone
     std::string pendingShot_;
-    bool shotOk_ = true;
     bool started_ = false;
     bool quitting_ = false;
     int exitCode_ = 0;

@@ -8,6 +8,13 @@ namespace zen {
 ScriptRunner::ScriptRunner(SessionScript script, Host& host)
     : script_(std::move(script)), host_(host) {}
 
+void ScriptRunner::screenshotFailed(const std::string& path) {
+    if (stopped_ && !error_.empty()) return;
+    ScriptCommand c;
+    c.line = shotLine_;
+    fail(c, "cannot write the screenshot " + path);
+}
+
 void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) {
     error_ = "line " + std::to_string(c.line) + ": " + what;
     logError("script", error_);
@@ -82,6 +89,7 @@ void ScriptRunner::onFrame(double dt) {
             host_.injectText(c.text);
             break;
         case Kind::Screenshot:
+            shotLine_ = c.line;
             if (!host_.screenshot(c.text)) return fail(c, "cannot write the screenshot " + c.text);
             break;
         case Kind::Quit:

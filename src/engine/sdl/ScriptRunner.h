@@ -39,6 +39,9 @@ public:
     bool finished() const { return next_ >= script_.commands().size() && !busy(); }
     // The last error, naming the script line ("line 4: no visible node named Button_x").
     const std::string& error() const { return error_; }
+    // The host reports that the last screenshot asked for could not be written (it is taken
+    // after the frame is drawn): the session ends naming that command's line.
+    void screenshotFailed(const std::string& path);
 
 private:
     bool busy() const { return waitLeft_ > 0 || gestureFrame_ >= 0; }
@@ -48,6 +51,7 @@ private:
     SessionScript script_;
     Host& host_;
     size_t next_ = 0;
+    int shotLine_ = 0;
     double waitLeft_ = 0;
     // An active tap or drag: which frame of it comes next, and its end points.
     int gestureFrame_ = -1;
