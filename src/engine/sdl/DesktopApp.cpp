@@ -6,6 +6,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -132,11 +133,21 @@ bool DesktopApp::start(AppDelegate& delegate) {
     if (!options_.headless) {
         // SDL starts with text entry on; it runs only while an edit box holds the focus.
         SDL_StopTextInput();
-        TextInput::shared().setActivationHandler([](bool on) {
-            if (on)
-                SDL_StartTextInput();
-            else
+        TextInput::shared().setActivationHandler([this](bool on) {
+            if (!on) {
                 SDL_StopTextInput();
+                return;
+            }
+            // The input method shows its candidates beside the box being typed into.
+            if (auto* box = dynamic_cast<Node*>(TextInput::shared().client())) {
+                const Size size = box->getContentSize();
+                const Vec2 a = input_->designToPoints(box->convertToWorldSpace(Vec2(0, size.height)));
+                const Vec2 b = input_->designToPoints(box->convertToWorldSpace(Vec2(size.width, 0)));
+                SDL_Rect r{int(std::min(a.x, b.x)), int(std::min(a.y, b.y)),
+                           int(std::fabs(b.x - a.x)), int(std::fabs(b.y - a.y))};
+                SDL_SetTextInputRect(&r);
+            }
+            SDL_StartTextInput();
         });
         if (auto audio = SdlAudioBackend::open()) AudioEngine::getInstance()->setBackend(std::move(audio));
     }

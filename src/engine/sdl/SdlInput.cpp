@@ -87,6 +87,8 @@ void SdlInput::onKey(const SDL_Event& e, bool pressed) {
             if (pressed && !e.key.repeat) text.pressReturn();
             return;
         }
+        // Typing is for the box; only Esc still means back.
+        if (key != SDLK_ESCAPE) return;
     }
     if (e.key.repeat) return;
     KeyCode code = KeyCode::None;

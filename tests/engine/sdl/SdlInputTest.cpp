@@ -126,6 +126,9 @@ TEST_P(SdlInputTest, BackKeyAndTextEntry) {
     // While a box has the focus Backspace edits and Return submits; Esc is still the back key.
     TypedText box;
     TextInput::shared().attach(&box);
+    if (!headless()) {
+        EXPECT_TRUE(SDL_IsTextInputActive()) << "the platform's text entry opens";
+    }
     SDL_Event typed;
     std::memset(&typed, 0, sizeof typed);
     typed.type = SDL_TEXTINPUT;
@@ -134,8 +137,12 @@ TEST_P(SdlInputTest, BackKeyAndTextEntry) {
     in.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE));
     in.handle(key(SDL_KEYUP, SDLK_BACKSPACE));
     in.handle(key(SDL_KEYDOWN, SDLK_RETURN));
+    in.handle(key(SDL_KEYDOWN, SDLK_SPACE));  // typed, not a key for the scene
     in.handle(key(SDL_KEYUP, SDLK_ESCAPE));
     TextInput::shared().detach(&box);
+    if (!headless()) {
+        EXPECT_FALSE(SDL_IsTextInputActive());
+    }
     EXPECT_EQ(box.text, "ab\xe4\xb8");  // the fake box drops one byte per backspace
     EXPECT_EQ(box.submits, 1);
     EXPECT_EQ(rec.events.size(), 4u);
