@@ -7,6 +7,7 @@ import kit
 import gen_anims
 import gen_backgrounds
 import gen_font
+import gen_kit
 import gen_particles
 import gen_skeletal
 import gen_sounds
@@ -18,6 +19,7 @@ import check_assets
 STEPS = [
     ("pieces", gen_stars.main),
     ("interface", gen_ui.main),
+    ("kit", gen_kit.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
     ("particles", gen_particles.main),
