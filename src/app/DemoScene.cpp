@@ -16,7 +16,7 @@ using namespace zen;
 namespace {
 
 // The game's font when the assets have it; Label falls back to the system font otherwise.
-const char* const kFont = "fonts/GameFont.ttf";
+const char* const kFont = "fonts/Berlin Sans FB Demi Bold.ttf";
 
 ParticleConfig sparkles() {
     ParticleConfig c;

@@ -44,7 +44,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
         customBlend_ = SDL_SetTextureBlendMode(probe, SDL_BlendMode(maskBlendInverted_)) == 0;
         SDL_DestroyTexture(probe);
     }
-    if (!customBlend_) logInfo("render", "renderer without custom blending; clipping is composed on the CPU");
+    if (!customBlend_) logDebug("render", "renderer without custom blending; clipping is composed on the CPU");
 }
 
 SdlRenderer::~SdlRenderer() {
