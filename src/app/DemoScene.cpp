@@ -2,12 +2,15 @@
 // engine draws, with one button to prove that taps arrive.
 #include "app/DemoScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -73,6 +76,24 @@ bool DemoScene::init() {
         addChild(star, 1);
     }
 
+    // A chest that keeps bobbing, and a countdown ring filling clockwise beside it.
+    SkeletonNode* chest = SkeletonNode::createWithJsonFile("animation/box_open.json", "animation/box_open.atlas", 0.5f);
+    chest->setName("Chest");
+    chest->setPosition(cx - 220, visible.height / 2 + 335);
+    chest->setAnimation(0, "box_B_standing", true);
+    addChild(chest, 1);
+
+    if (Sprite* ringPicture = Sprite::create("resource/icon_countdown.png")) {
+        ring_ = ProgressTimer::create(ringPicture);
+        ring_->setName("Ring");
+        ring_->setType(ProgressTimer::Type::Radial);
+        ring_->setMidpoint(Vec2(0.5f, 0.5f));
+        ring_->setPosition(cx + 220, visible.height / 2 + 335);
+        ring_->setScale(0.8f);
+        addChild(ring_, 1);
+        scheduleUpdate();
+    }
+
     ParticleSystem* sky = ParticleSystem::createWithConfig(sparkles());
     sky->setName("Sparkles");
     sky->setPosition(cx, visible.height / 2 - 140);
@@ -100,6 +121,11 @@ bool DemoScene::init() {
     status_->setPosition(cx, 200);
     addChild(status_, 2);
     return true;
+}
+
+void DemoScene::update(float dt) {
+    // Fills in three seconds, then starts over.
+    if (ring_) ring_->setPercentage(std::fmod(ring_->getPercentage() + dt * 100.f / 3.f, 100.f));
 }
 
 void DemoScene::onTap() {

@@ -7,12 +7,14 @@
 namespace zen {
 class Label;
 class ParticleSystem;
+class ProgressTimer;
 }
 
 class DemoScene : public zen::Scene {
 public:
     static DemoScene* create() { return zen::createNode<DemoScene>(); }
     bool init() override;
+    void update(float dt) override;
 
     int taps() const { return taps_; }
 
@@ -21,5 +23,6 @@ private:
 
     zen::Label* status_ = nullptr;
     zen::ParticleSystem* burst_ = nullptr;
+    zen::ProgressTimer* ring_ = nullptr;
     int taps_ = 0;
 };
