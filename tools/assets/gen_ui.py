@@ -434,7 +434,8 @@ def main():
         "resource/main_ui_word_resurrection.png", r)
     out(countdown_ring(140), 140, 140, "resource/icon_countdown.png", r)
     out(loading_ring(96), 96, 96, "resource/home_loading_ui_start_ring.png", r)
-    out(toast_bg(120, 72), 120, 72, "resource/home_ui_toast_bg.png", r)
+    # Nine-slice pictures are cut in thirds by default; 84 px high keeps each corner inside its third.
+    out(toast_bg(120, 84), 120, 84, "resource/home_ui_toast_bg.png", r)
     out(tip_icon(44), 44, 44, "resource/icon_tip.png", r)
     out(rating_star(84, False), 84, 84, "res/exit_ui_xingxing1.png", r)
     out(rating_star(84, True), 84, 84, "res/exit_ui_xingxing2.png", r)
