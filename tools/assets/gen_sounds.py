@@ -72,6 +72,8 @@ def tone(freq, dur, amp=0.5, attack=0.005, decay=6.0, harmonics=((1, 1.0),), gli
             env *= (n - k) / 200
         v = 0.0
         for j, (h, w) in enumerate(harmonics):
+            if f * h > 16000:
+                continue  # partials above this would fold back as harsh aliases
             phase[j] += 2 * math.pi * f * h / RATE
             v += w * math.sin(phase[j])
         out[k] = amp * env * v
@@ -83,16 +85,18 @@ def noise(dur, amp, seed, lowpass=0.2, highpass=0.0, decay=8.0, attack=0.002, sw
     r = random.Random(seed)
     n = int(dur * RATE)
     out = [0.0] * n
-    lp = hp = 0.0
+    lp = lp2 = hp = 0.0
     for k in range(n):
         t = k / RATE
         a = lowpass
         if sweep:
             a = sweep[0] + (sweep[1] - sweep[0]) * k / n
         x = r.uniform(-1, 1)
+        # Two one-pole stages: a gentler, airier hiss than one stage gives.
         lp += a * (x - lp)
-        hp += highpass * (lp - hp)
-        v = lp - hp if highpass > 0 else lp
+        lp2 += a * (lp - lp2)
+        hp += highpass * (lp2 - hp)
+        v = lp2 - hp if highpass > 0 else lp2
         env = min(1.0, t / attack) * math.exp(-decay * t)
         if k > n - 200:
             env *= (n - k) / 200
@@ -162,10 +166,10 @@ def effects():
     t.add(0.005, tone(1200, 0.08, 0.2, decay=50, harmonics=GLASS))
     fx["hammer"] = t
     t = Track(0.35)
-    t.add(0, noise(0.33, 0.7, "in", sweep=(0.02, 0.35), decay=2.0, attack=0.15))
+    t.add(0, noise(0.33, 0.7, "in", sweep=(0.03, 0.22), decay=2.0, attack=0.15))
     fx["swipeIn"] = t
     t = Track(0.35)
-    t.add(0, noise(0.33, 0.7, "out", sweep=(0.35, 0.02), decay=6.0, attack=0.01))
+    t.add(0, noise(0.33, 0.7, "out", sweep=(0.22, 0.03), decay=6.0, attack=0.01))
     fx["swipeOut"] = t
     t = Track(0.55)
     t.add(0, tone(note("E6"), 0.5, 0.5, decay=7, harmonics=BELL))
