@@ -345,6 +345,8 @@ def main():
     out(stamp(120), 120, 120, "ui_stamp.png", r)
     out(day_cell(150, 180, False), 150, 180, "ui_day_cell.png", r)
     out(day_cell(150, 180, True), 150, 180, "ui_day_cell_today.png", r)
+    out(gen_ui.chest(160), 160, 160, "ui_chest_closed.png", r)
+    out(gen_ui.chest(160, lid_open=1.0, glow_strength=1.0), 160, 160, "ui_chest_open.png", r)
     out(button(140, 64, (150, 150, 160)), 140, 64, "ui_switch_off.png", r)
     out(button(140, 64, (255, 160, 30)), 140, 64, "ui_switch_on.png", r)
     return r
