@@ -166,7 +166,10 @@ bool DesktopApp::start(AppDelegate& delegate) {
 }
 
 void DesktopApp::updateFrameSize() {
-    if (window_) Director::getInstance()->setFrameSize(window_->getFrameSize());
+    if (!window_) return;
+    // Some window systems report an empty drawable while minimised; the last real size stands.
+    const Size frame = window_->getFrameSize();
+    if (frame.width >= 1 && frame.height >= 1) Director::getInstance()->setFrameSize(frame);
 }
 
 void DesktopApp::deliver(SDL_Event& event) {

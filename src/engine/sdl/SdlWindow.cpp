@@ -3,6 +3,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/base/Log.h"
 
 namespace zen {
@@ -20,10 +23,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.context.multisamples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.context.multisamples);
 
+    // A window taller than the screen would hide the bottom of the board: shrink it, keeping
+    // its shape, to what the desktop can show.
+    int width = o.width, height = o.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h) {
+        const float k = float(usable.h) / float(height);
+        width = std::max(1, int(width * k));
+        height = usable.h;
+        logInfo("window", "window shrunk to " + std::to_string(width) + "x" + std::to_string(height) +
+                              " to fit the screen");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         logError("window", std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
