@@ -209,6 +209,7 @@ bool DesktopApp::frame() {
     if (!options_.screenshotFile.empty() && pendingShot_.empty() &&
         elapsed_ + 1e-9 >= options_.screenshotAfter) {
         pendingShot_ = options_.screenshotFile;
+        shotFromScript_ = false;
         quitting_ = true;
     }
 
@@ -217,18 +218,13 @@ bool DesktopApp::frame() {
     if (draw) {
         drawFrame();
         if (!pendingShot_.empty()) {
-            if (!renderer_->saveScreenshot(pendingShot_)) {
-                if (script_ && pendingShot_ != options_.screenshotFile)
-                    script_->screenshotFailed(pendingShot_);
-                else if (exitCode_ == 0)
-                    exitCode_ = 1;
-            }
+            if (!renderer_->saveScreenshot(pendingShot_)) shotFailed();
             pendingShot_.clear();
         }
         window_->flushPresent();
     } else if (!pendingShot_.empty()) {
-        logError("render", "nothing is drawn while the game is in the background; no screenshot");
-        if (exitCode_ == 0) exitCode_ = 1;
+        logError("render", "drawing is stopped, so there is no picture for " + pendingShot_);
+        shotFailed();
         pendingShot_.clear();
     }
 
@@ -240,6 +236,13 @@ bool DesktopApp::frame() {
         if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
     }
     return !quitting_;
+}
+
+void DesktopApp::shotFailed() {
+    if (shotFromScript_ && script_)
+        script_->screenshotFailed(pendingShot_);
+    else if (exitCode_ == 0)
+        exitCode_ = 1;
 }
 
 void DesktopApp::drawFrame() {
@@ -312,6 +315,7 @@ void DesktopApp::injectText(const std::string& utf8) {
 bool DesktopApp::screenshot(const std::string& path) {
     // Written after this frame is drawn; the runner learns of a failure through the exit code.
     pendingShot_ = path;
+    shotFromScript_ = true;
     return true;
 }
 

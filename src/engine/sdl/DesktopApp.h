@@ -60,6 +60,7 @@ private:
     void deliver(SDL_Event& event);
     void updateFrameSize();
     void drawFrame();
+    void shotFailed();
 
     DesktopOptions options_;
     AppDelegate* delegate_ = nullptr;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<ScriptRunner> script_;
     std::string scriptError_;  // kept once the runner is gone
     std::string pendingShot_;
+    bool shotFromScript_ = false;
     bool started_ = false;
     bool quitting_ = false;
     int exitCode_ = 0;
