@@ -61,6 +61,14 @@ TEST_P(SdlRendererTest, SpritesLabelsAndColourLayersLandWhereTheyBelong) {
         faded->addChild(child);
         s->addChild(faded);
 
+        // Tinted white, hung by its bottom-left corner.
+        Sprite* tinted = Sprite::create(fixture("white32.png"));
+        tinted->setColor(Color3B(255, 128, 0));
+        tinted->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        tinted->setPosition(400, 800);
+        tinted->setScale(2);
+        s->addChild(tinted);
+
         Label* label = Label::createWithTTF("HHHH", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 80);
         label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
         label->setPosition(360, 1150);
@@ -85,6 +93,10 @@ TEST_P(SdlRendererTest, SpritesLabelsAndColourLayersLandWhereTheyBelong) {
     EXPECT_TRUE(near(p.rgb(px(600 + 60), py(300)), 0x000000));
 
     EXPECT_TRUE(near(p.rgb(px(600), py(1100)), 0x008000, 10)) << std::hex << p.rgb(px(600), py(1100));
+
+    EXPECT_TRUE(near(p.rgb(px(400 + 10), py(800 + 10)), 0xff8000)) << std::hex << p.rgb(px(410), py(810));
+    EXPECT_TRUE(near(p.rgb(px(400 + 54), py(800 + 54)), 0xff8000)) << "covers 64 units up and right";
+    EXPECT_TRUE(near(p.rgb(px(400 - 10), py(800 + 10)), 0x000000)) << "nothing left of the anchor";
 
     // The label's glyphs: bright pixels inside its box, none beside it.
     int bright = 0;
