@@ -105,6 +105,16 @@ def gift_box(w, body=(236, 60, 90), ribbon=(255, 214, 70), lid_open=0.0, tag=Non
     return img
 
 
+def chest_mark(w=64):
+    """The chest mark on a piece: a small gift in the lower-right corner, so the piece's emblem stays
+    readable, with a white-and-dark rim that shows on every piece colour."""
+    img = kit.canvas(w, w)
+    small = int(w * 0.62)
+    gift = kit.outlined(gift_box(small), [((255, 255, 255), 1.5), ((60, 20, 90), 3)])
+    img.alpha_composite(gift, (s(w - small - 1), s(w - small - 1)))
+    return img
+
+
 def chest(w, lid_open=0.0, glow_strength=0.0):
     """A treasure chest of wood and gold bands; lid_open swings the lid back."""
     img = kit.canvas(w, w)
@@ -422,7 +432,7 @@ def main():
     out(gem(64), 64, 64, "resource/mian_ui_icon_conis.png", r)
     out(pp_coin(160), 160, 160, "resource/icon_pp22.png", r)
     out(pp_coin(52), 52, 52, "resource/icon_pp_2.png", r)
-    out(gift_box(64), 64, 64, "resource/gift_2.png", r)
+    out(chest_mark(64), 64, 64, "resource/gift_2.png", r)
     out(gift_box(220, body=(40, 170, 90), ribbon=(255, 214, 70)), 220, 220, "resource/gift_1.png", r)
     out(chest(220), 220, 220, "resource/gift_5.png", r)
     out(wand_icon(100), 100, 100, "resource/main_ui_prop_wand.png", r)

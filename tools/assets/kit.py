@@ -187,6 +187,16 @@ def shadow(img, m, dx=0, dy=6, blur=6, alpha=110, colour=(0, 0, 0)):
     fill(img, scale_alpha(sm, alpha / 255), colour)
 
 
+def outlined(img, rings):
+    """Put rings of colour around a finished picture, e.g. [(white, 2), (dark, 4)] in final pixels."""
+    out = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    a = img.getchannel("A")
+    for colour, px in sorted(rings, key=lambda r: -r[1]):
+        fill(out, grow(a, s(px)), colour if len(colour) == 4 else rgba(colour))
+    out.alpha_composite(img)
+    return out
+
+
 def glow(img, m, colour, radius, strength=1.0):
     # A square max-filter would show as a box around big shapes, so grow only a little and blur.
     g = soften(grow(m, min(s(radius) // 3, s(2))), s(radius) / 2)
