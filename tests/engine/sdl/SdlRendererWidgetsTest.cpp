@@ -46,6 +46,16 @@ TEST_P(SdlRendererWidgetsTest, ProgressBarsAndNineSlicePictures) {
         ring->setScale(3);
         s->addChild(ring);
 
+        // A bar timer half grown upwards from the bottom edge.
+        ProgressTimer* rising = ProgressTimer::create(Sprite::create(fixture("green64.png")));
+        rising->setType(ProgressTimer::Type::Bar);
+        rising->setMidpoint(Vec2(0, 0));
+        rising->setBarChangeRate(Vec2(0, 1));
+        rising->setPercentage(50);
+        rising->setPosition(150, 1000);
+        rising->setScale(3);
+        s->addChild(rising);
+
         // Half a bar growing from the left.
         LoadingBar* bar = LoadingBar::create(fixture("green64.png"));
         bar->setDirection(LoadingBar::Direction::Left);
@@ -71,6 +81,9 @@ TEST_P(SdlRendererWidgetsTest, ProgressBarsAndNineSlicePictures) {
     EXPECT_EQ(hue(p.rgb(px(150 - 50), py(300 + 50))), 'k');
     EXPECT_EQ(hue(p.rgb(px(150 - 50), py(300 - 50))), 'k');
     EXPECT_EQ(hue(p.rgb(px(150 + 50), py(300 - 50))), 'k');
+
+    EXPECT_EQ(hue(p.rgb(px(150), py(1000 - 50))), 'g') << "the lower half of the bar timer";
+    EXPECT_EQ(hue(p.rgb(px(150), py(1000 + 50))), 'k');
 
     EXPECT_EQ(hue(p.rgb(px(500 - 64), py(300))), 'g') << "left half of the bar drawn";
     EXPECT_EQ(hue(p.rgb(px(500 + 64), py(300))), 'k');
