@@ -6,6 +6,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,7 @@ int DesktopApp::run(AppDelegate& delegate) {
 
 bool DesktopApp::start(AppDelegate& delegate) {
     delegate_ = &delegate;
+    startedAt_ = std::chrono::steady_clock::now();
     if (!options_.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options_.dataDir);
 
     if (!options_.scriptFile.empty()) {
@@ -152,6 +154,11 @@ bool DesktopApp::start(AppDelegate& delegate) {
         if (auto audio = SdlAudioBackend::open()) AudioEngine::getInstance()->setBackend(std::move(audio));
     }
 
+    logDebug("app", "window and sound ready " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - startedAt_)
+                                           .count()) +
+                        " ms after start");
     Director* director = Director::getInstance();
     director->setFrameView(window_);
     updateFrameSize();
@@ -222,6 +229,12 @@ bool DesktopApp::frame() {
             pendingShot_.clear();
         }
         window_->flushPresent();
+        if (!firstFrameShown_) {
+            firstFrameShown_ = true;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - startedAt_);
+            logDebug("app", "first frame shown " + std::to_string(ms.count()) + " ms after start");
+        }
     } else if (!pendingShot_.empty()) {
         logError("render", "drawing is stopped, so there is no picture for " + pendingShot_);
         shotFailed();

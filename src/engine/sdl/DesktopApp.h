@@ -2,6 +2,7 @@
 // plus screenshots and scripted sessions.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ private:
     double elapsed_ = 0;
     uint64_t lastCounter_ = 0;
     uint32_t sdlSystems_ = 0;
+    std::chrono::steady_clock::time_point startedAt_;
+    bool firstFrameShown_ = false;
 };
 
 }  // namespace zen
