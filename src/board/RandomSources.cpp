@@ -5,13 +5,15 @@
 
 namespace {
 
+// Per thread: the game draws on its main thread only, and the bot plays runs side by side, each
+// thread with sources of its own.
 RandomSources::SeedSource& seedSource() {
-    static RandomSources::SeedSource source;
+    thread_local RandomSources::SeedSource source;
     return source;
 }
 
 std::mt19937*& sharedOverride() {
-    static std::mt19937* generator = nullptr;
+    thread_local std::mt19937* generator = nullptr;
     return generator;
 }
 
@@ -19,7 +21,7 @@ std::mt19937*& sharedOverride() {
 
 std::uint32_t RandomSources::systemSeed() {
     if (seedSource()) return seedSource()();
-    static std::random_device device("/dev/urandom");
+    thread_local std::random_device device("/dev/urandom");
     return device();
 }
 
@@ -27,7 +29,7 @@ std::mt19937 RandomSources::freshTwister() { return std::mt19937(systemSeed()); 
 
 std::mt19937& RandomSources::shared() {
     if (sharedOverride()) return *sharedOverride();
-    static std::mt19937 builtIn(5489u);
+    thread_local std::mt19937 builtIn(5489u);
     return builtIn;
 }
 

@@ -8,6 +8,7 @@
 // The board rules draw from two places: a "fresh twister" seeded from the system random device
 // for each local shuffle, and one process-wide generator shared with the engine. Both default to
 // the real thing; the program wires them to the engine's services and tests to seeded sources.
+// Each thread has its own pair (the game uses them on its main thread only).
 class RandomSources {
 public:
     using SeedSource = std::function<std::uint32_t()>;

@@ -1,4 +1,6 @@
 // Plays whole runs headless on the real board rules, level after level, with instant star nodes.
+// Each run draws only from sources seeded by (seed, run index), so runs can be played on any
+// thread in any order and the report stays the same.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@ struct BotOptions {
     BotPolicyKind policy = BotPolicyKind::Greedy;
     std::uint32_t seed = 1;
     int maxLevel = 100;
+    int threads = 0;  // 0: one per core
 };
 
 struct BotRunResult {
@@ -25,13 +28,17 @@ struct BotRunResult {
 
 class BotRunner {
 public:
+    // Installs the runner's random sources on the calling thread; the game mode is the caller's.
     explicit BotRunner(const BotOptions& options);
     ~BotRunner();
     BotRunner(const BotRunner&) = delete;
     BotRunner& operator=(const BotRunner&) = delete;
 
     // One run from level 1 until a level is failed or the last level is passed.
-    BotRunResult playRun();
+    BotRunResult playRun(int runIndex);
+
+    // Every run of the options, spread over worker threads, in run order, in the options' mode.
+    static std::vector<BotRunResult> playAll(const BotOptions& options);
 
 private:
     BotOptions options_;

@@ -12,10 +12,11 @@ namespace {
 void usage(FILE* to) {
     std::fputs(
         "usage: zintra-bot [--runs N] [--mode 4|5] [--policy random|greedy|lookahead]\n"
-        "                  [--seed S] [--max-level L] [--json]\n"
+        "                  [--seed S] [--max-level L] [--threads T] [--json]\n"
         "Plays N runs from level 1 until a level is failed (or level L is passed) and prints the\n"
         "levels reached, the mean score and the pass rate of each level. The same seed gives the\n"
-        "same report. Defaults: --runs 100 --mode 4 --policy greedy --seed 1 --max-level 100.\n",
+        "same report, whatever the number of threads. Defaults: --runs 100 --mode 4\n"
+        "--policy greedy --seed 1 --max-level 100 --threads <cores>.\n",
         to);
 }
 
@@ -77,6 +78,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.maxLevel = static_cast<int>(n);
+        } else if (arg == "--threads") {
+            if (!parseInt(value("--threads"), 1, 1024, &n)) {
+                std::fprintf(stderr, "zintra-bot: --threads takes a number from 1 to 1024\n");
+                return 2;
+            }
+            options.threads = static_cast<int>(n);
         } else {
             std::fprintf(stderr, "zintra-bot: unknown option '%s'\n", arg.c_str());
             usage(stderr);
@@ -84,9 +91,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    BotRunner runner(options);
     BotReport report(options);
-    for (int run = 0; run < options.runs; ++run) report.add(runner.playRun());
+    for (const BotRunResult& run : BotRunner::playAll(options)) report.add(run);
     std::fputs(json ? report.json().c_str() : report.table().c_str(), stdout);
     return 0;
 }
