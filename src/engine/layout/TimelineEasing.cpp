@@ -1,31 +1,15 @@
 // Easing curves of timeline keyframes.
 #include "engine/layout/TimelineEasing.h"
 
-#include <cmath>
 #include <utility>
+
+#include "engine/actions/Easing.h"
 
 namespace zen {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-// The usual overshoot of back curves (about 10 %).
-constexpr float kBack = 1.70158f;
-constexpr float kBackInOut = kBack * 1.525f;
-
-float bounceOut(float t) {
-    if (t < 1 / 2.75f) return 7.5625f * t * t;
-    if (t < 2 / 2.75f) {
-        t -= 1.5f / 2.75f;
-        return 7.5625f * t * t + 0.75f;
-    }
-    if (t < 2.5f / 2.75f) {
-        t -= 2.25f / 2.75f;
-        return 7.5625f * t * t + 0.9375f;
-    }
-    t -= 2.625f / 2.75f;
-    return 7.5625f * t * t + 0.984375f;
-}
+using easing::bounceOut;
 
 constexpr std::pair<std::string_view, TimelineEase> kNames[] = {
     {"linear", TimelineEase::Linear},       {"step", TimelineEase::Step},
@@ -45,9 +29,10 @@ float TimelineEasing::apply(TimelineEase ease, float t) {
     switch (ease) {
         case TimelineEase::Linear: return t;
         case TimelineEase::Step: return t < 1.0f ? 0.0f : 1.0f;
-        case TimelineEase::SineIn: return 1.0f - std::cos(t * kPi / 2);
-        case TimelineEase::SineOut: return std::sin(t * kPi / 2);
-        case TimelineEase::SineInOut: return -0.5f * (std::cos(kPi * t) - 1.0f);
+        // The curves the actions use, so a keyframe and an action with the same name move alike.
+        case TimelineEase::SineIn: return easing::sineIn(t);
+        case TimelineEase::SineOut: return easing::sineOut(t);
+        case TimelineEase::SineInOut: return easing::sineInOut(t);
         case TimelineEase::QuadIn: return t * t;
         case TimelineEase::QuadOut: return t * (2.0f - t);
         case TimelineEase::QuadInOut:
@@ -62,17 +47,9 @@ float TimelineEasing::apply(TimelineEase ease, float t) {
             const float u = 2 * t - 2;
             return 0.5f * u * u * u + 1.0f;
         }
-        case TimelineEase::BackIn: return t * t * ((kBack + 1) * t - kBack);
-        case TimelineEase::BackOut: {
-            const float u = t - 1.0f;
-            return u * u * ((kBack + 1) * u + kBack) + 1.0f;
-        }
-        case TimelineEase::BackInOut: {
-            float u = t * 2;
-            if (u < 1) return 0.5f * u * u * ((kBackInOut + 1) * u - kBackInOut);
-            u -= 2;
-            return 0.5f * (u * u * ((kBackInOut + 1) * u + kBackInOut) + 2);
-        }
+        case TimelineEase::BackIn: return easing::backIn(t);
+        case TimelineEase::BackOut: return easing::backOut(t);
+        case TimelineEase::BackInOut: return easing::backInOut(t);
         case TimelineEase::BounceIn: return 1.0f - bounceOut(1.0f - t);
         case TimelineEase::BounceOut: return bounceOut(t);
         case TimelineEase::BounceInOut:
