@@ -19,6 +19,13 @@ SpriteFramePtr SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     return frame;
 }
 
+void SpriteFrameCache::removeSpriteFramesFromTexture(const Texture* texture) {
+    if (!texture) return;
+    std::erase_if(frames_, [texture](const auto& entry) {
+        return entry.second && entry.second->texture().get() == texture;
+    });
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFramePtr frame, const std::string& name) {
     if (!frame || name.empty()) return;
     frames_[name] = std::move(frame);

@@ -22,6 +22,9 @@ public:
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
     void removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
     void removeSpriteFrames() { frames_.clear(); }
+    // Drops every frame cut from `texture`, so a picture reloaded after its texture was removed
+    // (a file replaced on disk under the same name) is not shown through a stale frame.
+    void removeSpriteFramesFromTexture(const Texture* texture);
 
 private:
     std::unordered_map<std::string, SpriteFramePtr> frames_;

@@ -2,6 +2,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 
 namespace zen {
@@ -59,14 +60,22 @@ TexturePtr TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
-    textures_.erase(key);
+    auto forget = [this](const std::string& k) {
+        auto found = textures_.find(k);
+        if (found == textures_.end()) return;
+        SpriteFrameCache::getInstance()->removeSpriteFramesFromTexture(found->second.get());
+        textures_.erase(found);
+    };
+    forget(key);
     if (auto known = resolved_.find(key); known != resolved_.end()) {
-        textures_.erase(known->second);
+        forget(known->second);
         resolved_.erase(known);
     }
 }
 
 void TextureCache::removeAllTextures() {
+    for (const auto& [key, texture] : textures_)
+        SpriteFrameCache::getInstance()->removeSpriteFramesFromTexture(texture.get());
     textures_.clear();
     resolved_.clear();
 }

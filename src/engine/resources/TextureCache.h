@@ -25,7 +25,11 @@ public:
     // What is stored under a key (a full path or a raw key), without loading anything.
     TexturePtr getTextureForKey(const std::string& key) const;
 
+    // Forgets a picture (by the name it was asked for, its full path or its raw key) and the
+    // frames cut from it, so the next addImage reads the file again: the way to pick up a file
+    // that was replaced on disk under the same name. Sprites already showing it keep the old one.
     void removeTextureForKey(const std::string& key);
+    // Forgets every picture, and every cached frame cut from one of them.
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 

@@ -1,12 +1,18 @@
 // Picture sizes read headless, the texture cache's sharing and raw pixel pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "../services/TempDir.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/Texture.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/services/FileUtils.h"
 
 namespace {
 
+using RefSprite = zen::RefPtr<zen::Sprite>;
 const std::string kDir = ZINTRA_TEST_DATA_DIR "/engine_nodes/";
 
 class TextureTest : public ::testing::Test {
@@ -75,6 +81,31 @@ TEST_F(TextureTest, RawPicturesUnderOneKeyAreUpdatedInPlace) {
     EXPECT_FALSE(cache->addRawImage("icon_a_instant_1", 4, 4, std::vector<uint8_t>(3)));
     EXPECT_EQ(second->pixelsHigh(), 3);
     EXPECT_FALSE(zen::Texture::createFromPixels("k", 0, 4, {}));
+}
+
+// A downloaded icon is rewritten under the same name: the cache keeps the old picture until the
+// name is removed, and then neither the texture nor a frame made from it is stale.
+TEST_F(TextureTest, RemovingAKeyPicksUpAFileReplacedOnDisk) {
+    namespace fs = std::filesystem;
+    zen::test::TempDir dir;
+    const std::string icon = dir.file("icon_game.png");
+    fs::copy_file(kDir + "pic_40x30.png", icon);
+    auto* textures = zen::TextureCache::getInstance();
+    auto* frames = zen::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->getSpriteFrameByName(icon));
+    RefSprite before(zen::Sprite::create(icon));
+    ASSERT_TRUE(before);
+
+    fs::copy_file(kDir + "anim_3.png", icon, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(zen::Sprite::create(icon)->getContentSize(), zen::Size(40, 30)) << "still cached";
+
+    textures->removeTextureForKey(icon);
+    for (zen::Sprite* fresh :
+         {zen::Sprite::create(icon), zen::Sprite::createWithSpriteFrameName(icon)}) {
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->getContentSize(), zen::Size(16, 8));
+    }
+    EXPECT_EQ(before->getContentSize(), zen::Size(40, 30)) << "a shown sprite keeps its picture";
 }
 
 TEST_F(TextureTest, DecodesFilePixelsToRgba) {
