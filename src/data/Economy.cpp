@@ -32,6 +32,9 @@ void loadThemeUnlockIfEmpty() {
 int getGems() { return getSettingOptionInt(SettingOption::numGems, 0); }
 
 void gemsAdd(int amount, int source) {
+    // The analytics service reads the gem amount first and the source number second; the
+    // other way round every grant would be counted as `source` gems from a source numbered
+    // like the amount.
     if (source != 0) umeng::MobClickCpp::bonus(static_cast<double>(amount), source);
     setSettingOptionInt(SettingOption::todayGems,
                         getSettingOptionInt(SettingOption::todayGems, 0) + amount);

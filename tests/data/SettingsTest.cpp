@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "DataTestEnv.h"
 #include "board/GameModeSource.h"
@@ -28,6 +29,31 @@ TEST(SettingKeys, EveryOptionHasItsKeyAndNothingElseDoes) {
         keys.insert(getSettingKey(static_cast<SettingOption>(i)));
     EXPECT_EQ(keys.size(), static_cast<size_t>(kSettingOptionCount));
     EXPECT_THROW(getSettingKey(static_cast<SettingOption>(kSettingOptionCount)), std::out_of_range);
+}
+
+// The key texts are what a stored profile is found by: a renamed or reordered key loses the
+// player's data on the next start.
+TEST(SettingKeys, EveryKeyTextInEnumerationOrder) {
+    const std::vector<std::string> keys = {
+        "isTouchCheck",      "isOpenSound",         "maxSocre",
+        "numGems",           "numItem_1",           "numItem_2",
+        "numItem_3",         "isFirstPlay",         "Theme",
+        "ThemeUnLock",       "isRated",             "lastRemind",
+        "lastPlay",          "playTimes",           "isRemoveAds",
+        "lastReportGem",     "todayGems",           "gameMode",
+        "maxSocreModel4",    "playerName",          "userId",
+        "isNeedGuide",       "lastSignTime",        "todayWatchVideoRetryTimes",
+        "isBuyTimeGift",     "isAcceptProtocol",    "numPP",
+        "signDay",           "spinCount",           "goldChestNum",
+        "simpleChestNum",    "simpleChestOpenTime", "taskProgressIndex",
+        "gameChestNum",      "hightContinueLevel",  "spinCurTime",
+        "todayShowSign",     "firtShowSign",        "loginDay",
+        "numDayPP",          "loginTime",           "rewardShowDay",
+    };
+    ASSERT_EQ(keys.size(), static_cast<size_t>(kSettingOptionCount));
+    for (int i = 0; i < kSettingOptionCount; ++i) {
+        EXPECT_EQ(getSettingKey(static_cast<SettingOption>(i)), keys[static_cast<size_t>(i)]) << i;
+    }
 }
 
 TEST_F(SettingsTest, EachWriteIsOneCommittedWriteAndSurvivesReopen) {
@@ -93,8 +119,13 @@ TEST_F(SettingsTest, SecondFirstPlayWritesNothing) {
 TEST_F(SettingsTest, CorruptStoreStartsAFreshProfile) {
     zen::UserDefault::destroyInstance();
     writeFile(storePath(), std::string(4096, '\x5a'));
+    logLines_.clear();
     openStore();
     onFirstPlay();
+    // One line says what happened; the damaged file is kept for a look, not deleted.
+    EXPECT_EQ(logLines_.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(storePath() + ".corrupt"));
+    EXPECT_EQ(readFile(storePath() + ".corrupt"), std::string(4096, '\x5a'));
     EXPECT_TRUE(getSettingOptionBool(SettingOption::isFirstPlay));
     EXPECT_EQ(getSettingOptionInt(SettingOption::Theme, 0), 1);
     openStore();
