@@ -45,14 +45,15 @@ TEST_F(LevelLayerLayoutTest, BannerHasItsTextsAndAni0EndsOnceThenTheBannerCanRem
         banner.root->removeFromParent();
     });
     ASSERT_TRUE(banner.timeline->play("ani0", false));
-    // It comes in from off the screen, transparent.
+    // It comes in from off the screen, transparent, and its texts fade with it.
+    Node* level = banner.root->findDescendantByName("Text_1");
     EXPECT_GT(panel->getPositionX(), 720);
-    EXPECT_EQ(panel->getOpacity(), 0);
+    EXPECT_EQ(level->getDisplayedOpacity(), 0);
 
     Director* director = Director::getInstance();
     for (int i = 0; i < 60; ++i) director->advance(1.0 / 60);  // 1 s: held in the middle
     EXPECT_NEAR(panel->getPositionX(), 360, 0.5);
-    EXPECT_EQ(panel->getOpacity(), 255);
+    EXPECT_EQ(level->getDisplayedOpacity(), 255);
     EXPECT_EQ(ends, 0);
 
     for (int i = 0; i < 59; ++i) director->advance(1.0 / 60);
