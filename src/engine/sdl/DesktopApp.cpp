@@ -15,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/sdl/DeferredAudioBackend.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -105,6 +106,17 @@ bool DesktopApp::start(AppDelegate& delegate) {
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
+    if (!options_.headless) {
+        // The sound device is probed beside the window and the first frame instead of before
+        // them; until it is there the game's sound requests are kept and then replayed.
+        SdlWindow::applyHints();
+        auto audio = std::make_unique<DeferredAudioBackend>([]() -> std::unique_ptr<AudioBackend> {
+            return SdlAudioBackend::open();
+        });
+        audio_ = audio.get();
+        AudioEngine::getInstance()->setBackend(std::move(audio));
+    }
+
     if (options_.headless) {
         window_ = SdlWindow::offscreen(options_.windowWidth, options_.windowHeight);
     } else {
@@ -151,10 +163,9 @@ bool DesktopApp::start(AppDelegate& delegate) {
             }
             SDL_StartTextInput();
         });
-        if (auto audio = SdlAudioBackend::open()) AudioEngine::getInstance()->setBackend(std::move(audio));
     }
 
-    logDebug("app", "window and sound ready " +
+    logDebug("app", "window ready " +
                         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                            std::chrono::steady_clock::now() - startedAt_)
                                            .count()) +
@@ -193,6 +204,15 @@ bool DesktopApp::frame() {
     const double realDt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     const double dt = options_.fixedStep ? 1.0 / 60.0 : std::min(realDt, kMaxRealStep);
+
+    if (audio_ && !audioReported_ && audio_->poll()) {
+        audioReported_ = true;
+        logDebug("app", "sound device ready " +
+                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - startedAt_)
+                                               .count()) +
+                            " ms after start");
+    }
 
     const bool inBackground = input_->isInBackground();
     if (script_ && !inBackground) script_->onFrame(dt);
@@ -268,8 +288,10 @@ void DesktopApp::shutdown() {
     Director* director = Director::getInstance();
     if (director->getFrameView() == window_.get()) director->setFrameView(nullptr);
     TextInput::shared().setActivationHandler(nullptr);
-    if (dynamic_cast<SdlAudioBackend*>(AudioEngine::getInstance()->backend()))
-        AudioEngine::getInstance()->setBackend(nullptr);
+    // Waits for a sound probe still running, so SDL's audio is closed before SDL goes.
+    if (audio_ && AudioEngine::getInstance()->backend() == audio_) AudioEngine::getInstance()->setBackend(nullptr);
+    audio_ = nullptr;
+    audioReported_ = false;
     if (script_) scriptError_ = script_->error();
     script_.reset();
     input_.reset();

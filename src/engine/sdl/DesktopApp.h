@@ -15,6 +15,7 @@ union SDL_Event;
 
 namespace zen {
 
+class DeferredAudioBackend;
 class SdlInput;
 class SdlRenderer;
 class SdlWindow;
@@ -44,6 +45,8 @@ public:
     SdlWindow* window() const { return window_.get(); }
     SdlRenderer* renderer() const { return renderer_.get(); }
     SdlInput* input() const { return input_.get(); }
+    // The sound back-end given to the AudioEngine (null headless); its device arrives later.
+    DeferredAudioBackend* audio() const { return audio_; }
     const std::string& scriptError() const;
 
     // The first visible node of that name in the running scene, depth first in child order.
@@ -80,6 +83,8 @@ private:
     uint32_t sdlSystems_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
     bool firstFrameShown_ = false;
+    DeferredAudioBackend* audio_ = nullptr;  // owned by the AudioEngine
+    bool audioReported_ = false;
 };
 
 }  // namespace zen

@@ -4,11 +4,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,25 +26,51 @@ void freeBuffer(Mix_Chunk*& chunk) {
 }
 
 // The sound libraries under SDL print their own diagnostics while probing for a device; the
-// outcome is logged in one line instead, so their chatter is held back unless debugging.
+// outcome is logged in one line instead, so their chatter is held back unless debugging. The probe
+// runs beside the main thread, so standard error is caught in a file rather than thrown away, and
+// every line that is not the sound libraries' own is written out again afterwards.
+bool isSoundLibraryChatter(const std::string& line) {
+    for (const char* prefix : {"ALSA lib ", "jack", "Jack", "Cannot connect to server"})
+        if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 class QuietStderr {
 public:
     QuietStderr() {
         if (std::getenv("ZINTRA_DEBUG")) return;
+        caught_ = std::tmpfile();
+        if (!caught_) return;
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
+        if (saved_ < 0 || dup2(fileno(caught_), STDERR_FILENO) < 0) {
+            if (saved_ >= 0) close(saved_);
+            saved_ = -1;
+        }
     }
     ~QuietStderr() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            std::rewind(caught_);
+            char buf[1024];
+            std::string line;
+            while (std::fgets(buf, sizeof buf, caught_)) {
+                line += buf;
+                if (line.back() != '\n' && !std::feof(caught_)) continue;
+                if (!isSoundLibraryChatter(line)) std::fputs(line.c_str(), stderr);
+                line.clear();
+            }
+            if (!line.empty() && !isSoundLibraryChatter(line)) std::fputs(line.c_str(), stderr);
+        }
+        if (caught_) std::fclose(caught_);
     }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
 
 private:
+    std::FILE* caught_ = nullptr;
     int saved_ = -1;
 };
 

@@ -17,6 +17,8 @@ class SdlAudioBackend : public AudioBackend {
 public:
     // Opens the default sound device. Null, with one log line, when there is none (a server, CI,
     // an SSH session): the caller keeps the silent back-end and the game runs on without sound.
+    // May run on a worker thread once the main thread has initialised SDL's other subsystems;
+    // the back-end itself is then used from the main thread only.
     static std::unique_ptr<SdlAudioBackend> open();
     ~SdlAudioBackend() override;
 

@@ -10,9 +10,13 @@
 
 namespace zen {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
+void SdlWindow::applyHints() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
+    applyHints();
     // The clipping groups need the stencil bits when a GL renderer is picked.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, o.context.red);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, o.context.green);

@@ -26,6 +26,9 @@ public:
     // A real, resizable, HiDPI-aware window. Null with one log line when no display can be
     // opened (SDL's video subsystem must be initialised by the caller).
     static std::unique_ptr<SdlWindow> open(const Options& options);
+    // The renderer and HiDPI hints open() sets; set them before starting other threads that use
+    // SDL, since SDL's hint table is not guarded against a writer.
+    static void applyHints();
     // No window: a software renderer over a surface of that many pixels (headless screenshots).
     static std::unique_ptr<SdlWindow> offscreen(int width, int height);
     ~SdlWindow() override;

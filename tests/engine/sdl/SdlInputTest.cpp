@@ -12,6 +12,7 @@
 #include "engine/events/Touch.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SilentAudioBackend.h"
+#include "engine/sdl/DeferredAudioBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/TextInput.h"
@@ -156,7 +157,14 @@ TEST_P(SdlInputTest, MinimiseIsTheBackgroundAndRestoreComesBack) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // keeps the silent back-end, which can be read
     DesktopApp app(o);
     ASSERT_TRUE(app.start(delegate));
-    auto* silent = dynamic_cast<SilentAudioBackend*>(AudioEngine::getInstance()->backend());
+    // With a window the device is probed beside the first frames; wait for the outcome here.
+    AudioBackend* audio = AudioEngine::getInstance()->backend();
+    if (app.audio()) {
+        EXPECT_EQ(audio, app.audio());
+        app.audio()->waitForDevice();
+        audio = app.audio()->device();
+    }
+    auto* silent = dynamic_cast<SilentAudioBackend*>(audio);
     ASSERT_NE(silent, nullptr) << "no sound device must mean the silent back-end";
     silent->playMusic(fixture("beep.wav"), true);
     Director* d = Director::getInstance();
