@@ -93,9 +93,14 @@ void BM_PlayLikeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayLikeFrame)->Unit(benchmark::kMillisecond);
 
+// Argument 0: the dummy sound driver; 1: whatever the machine has (probing a missing sound card
+// is the slow case the first frame must not wait for).
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!haveDisplay(state)) return;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (state.range(0) == 0)
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     for (auto _ : state) {
         Director::getInstance()->reset();
         PlayLikeScene delegate;
@@ -110,6 +115,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
