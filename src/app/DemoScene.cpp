@@ -2,6 +2,7 @@
 // engine draws, with one button to prove that taps arrive.
 #include "app/DemoScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,7 +22,7 @@ namespace {
 // The game's font when the assets have it; Label falls back to the system font otherwise.
 const char* const kFont = "fonts/Berlin Sans FB Demi Bold.ttf";
 
-ParticleConfig sparkles() {
+ParticleConfig sparkleConfig() {
     ParticleConfig c;
     c.maxParticles = 60;
     c.emissionRate = 20;
@@ -47,15 +48,20 @@ ParticleConfig sparkles() {
 
 bool DemoScene::init() {
     if (!Scene::init()) return false;
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const float cx = visible.width / 2;
+    // Everything is placed on a 720 × 1280 page that layout() fits into the visible area, so a
+    // short or tall window (or a resize) neither piles the pieces up nor strands them.
+    constexpr float cx = 720 / 2.f;
 
     // Deep night sky, with a lighter band where the board would be.
-    addChild(LayerColor::create(Color4B(16, 20, 52, 255)), -2);
-    LayerColor* band = LayerColor::create(Color4B(40, 52, 120, 255), visible.width, 420);
-    band->setName("Band");
-    band->setPosition(0, visible.height / 2 - 160);
-    addChild(band, -1);
+    sky_ = LayerColor::create(Color4B(16, 20, 52, 255));
+    addChild(sky_, -2);
+    band_ = LayerColor::create(Color4B(40, 52, 120, 255), 720, 420);
+    band_->setName("Band");
+    addChild(band_, -1);
+    page_ = Node::create();
+    page_->setName("Page");
+    page_->setContentSize(Size(720, 1280));
+    addChild(page_, 0);
 
     Label* title = Label::createWithTTF("Zintra", kFont, 96);
     title->setName("Title");
@@ -63,41 +69,40 @@ bool DemoScene::init() {
     title->enableOutline(Color4B(90, 30, 10, 255), 4);
     title->enableShadow();
     title->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    title->setPosition(cx, visible.height - 180);
-    addChild(title, 1);
+    title->setPosition(cx, 1100);
+    page_->addChild(title, 1);
 
     // One star of each colour, turning gently, on the band.
     for (int i = 0; i < 5; ++i) {
         Sprite* star = Sprite::create("resource/main_ui_skin_star_" + std::to_string(i + 1) + ".png");
         if (!star) continue;
         star->setName("Star_" + std::to_string(i + 1));
-        star->setPosition(cx + (i - 2) * 130.f, visible.height / 2 + 50);
+        star->setPosition(cx + (i - 2) * 130.f, 690);
         star->setRotation(float(i * 12 - 24));
-        addChild(star, 1);
+        page_->addChild(star, 1);
     }
 
     // A chest that keeps bobbing, and a countdown ring filling clockwise beside it.
     SkeletonNode* chest = SkeletonNode::createWithJsonFile("animation/box_open.json", "animation/box_open.atlas", 0.5f);
     chest->setName("Chest");
-    chest->setPosition(cx - 220, visible.height / 2 + 335);
+    chest->setPosition(cx - 220, 975);
     chest->setAnimation(0, "box_B_standing", true);
-    addChild(chest, 1);
+    page_->addChild(chest, 1);
 
     if (Sprite* ringPicture = Sprite::create("resource/icon_countdown.png")) {
         ring_ = ProgressTimer::create(ringPicture);
         ring_->setName("Ring");
         ring_->setType(ProgressTimer::Type::Radial);
         ring_->setMidpoint(Vec2(0.5f, 0.5f));
-        ring_->setPosition(cx + 220, visible.height / 2 + 335);
+        ring_->setPosition(cx + 220, 975);
         ring_->setScale(0.8f);
-        addChild(ring_, 1);
-        scheduleUpdate();
+        page_->addChild(ring_, 1);
     }
 
-    ParticleSystem* sky = ParticleSystem::createWithConfig(sparkles());
-    sky->setName("Sparkles");
-    sky->setPosition(cx, visible.height / 2 - 140);
-    addChild(sky, 0);
+    ParticleSystem* sparkles = ParticleSystem::createWithConfig(sparkleConfig());
+    sparkles->setName("Sparkles");
+    sparkles->setPosition(cx, 500);
+    page_->addChild(sparkles, 0);
 
     Button* button = Button::create("resource/home_ui_toast_bg.png");
     if (!button) button = Button::create();
@@ -112,18 +117,35 @@ bool DemoScene::init() {
     button->setPressedActionEnabled(true);
     button->setPosition(Vec2(cx, 330));
     button->addClickEventListener([this](Widget*) { onTap(); });
-    addChild(button, 2);
+    page_->addChild(button, 2);
 
     status_ = Label::createWithTTF("Tap the button", kFont, 40);
     status_->setName("Status");
     status_->enableOutline(Color4B(0, 0, 0, 200), 2);
     status_->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     status_->setPosition(cx, 200);
-    addChild(status_, 2);
+    page_->addChild(status_, 2);
+
+    layout();
+    scheduleUpdate();
     return true;
 }
 
+void DemoScene::layout() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    laidOutFor_ = visible;
+    // Shrunk to fit a short area, never blown up; centred either way.
+    const float k = std::min(1.f, std::min(visible.width / 720.f, visible.height / 1280.f));
+    const Vec2 origin((visible.width - 720 * k) / 2, (visible.height - 1280 * k) / 2);
+    page_->setScale(k);
+    page_->setPosition(origin);
+    sky_->setContentSize(visible);
+    band_->setContentSize(Size(visible.width, 420 * k));
+    band_->setPosition(0, origin.y + 480 * k);
+}
+
 void DemoScene::update(float dt) {
+    if (!(Director::getInstance()->getVisibleSize() == laidOutFor_)) layout();  // the window was resized
     // Fills in three seconds, then starts over.
     if (ring_) ring_->setPercentage(std::fmod(ring_->getPercentage() + dt * 100.f / 3.f, 100.f));
 }
@@ -133,7 +155,7 @@ void DemoScene::onTap() {
     status_->setString(taps_ == 1 ? "Tapped once" : "Tapped " + std::to_string(taps_) + " times");
     status_->setTextColor(taps_ % 2 ? Color4B(120, 255, 140, 255) : Color4B(255, 160, 200, 255));
     if (burst_) burst_->removeFromParent();
-    ParticleConfig c = sparkles();
+    ParticleConfig c = sparkleConfig();
     c.duration = 0.3f;
     c.emissionRate = 200;
     c.positionVariance = Vec2(20, 20);
@@ -143,5 +165,5 @@ void DemoScene::onTap() {
     burst_ = ParticleSystem::createWithConfig(c);
     burst_->setAutoRemoveOnFinish(true);
     burst_->setPosition(status_->getPosition());
-    addChild(burst_, 3);
+    page_->addChild(burst_, 3);
 }

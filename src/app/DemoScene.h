@@ -3,9 +3,12 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "engine/core/Math.h"
 
 namespace zen {
 class Label;
+class LayerColor;
+class Node;
 class ParticleSystem;
 class ProgressTimer;
 }
@@ -20,7 +23,12 @@ public:
 
 private:
     void onTap();
+    void layout();
 
+    zen::LayerColor* sky_ = nullptr;
+    zen::LayerColor* band_ = nullptr;
+    zen::Node* page_ = nullptr;
+    zen::Size laidOutFor_;
     zen::Label* status_ = nullptr;
     zen::ParticleSystem* burst_ = nullptr;
     zen::ProgressTimer* ring_ = nullptr;
