@@ -2,12 +2,14 @@
 #include "engine/core/Director.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/DrawContext.h"
 #include "engine/core/FrameView.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -122,7 +124,9 @@ void Director::setFrameSize(const Size& pixels) {
         logWarn("director", "frame size without area ignored");
         return;
     }
+    const Size before = getVisibleSize();
     frameSize_ = pixels;
+    followWindowSize(before);
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -130,8 +134,30 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         logWarn("director", "design resolution without area ignored");
         return;
     }
+    const Size before = getVisibleSize();
     designSize_ = {width, height};
     policy_ = policy;
+    followWindowSize(before);
+}
+
+namespace {
+
+// Scenes and layers are created window-sized; those still at the old window size follow it.
+void resizeWindowSized(Node* node, const Size& before, const Size& after) {
+    const bool sizedByWindow = dynamic_cast<Scene*>(node) || dynamic_cast<Layer*>(node);
+    if (sizedByWindow && node->getContentSize() == before) node->setContentSize(after);
+    // A content-size hook may change the tree; walk a snapshot that keeps the children alive.
+    const std::vector<RefPtr<Node>> children = node->getChildren();
+    for (const auto& child : children) resizeWindowSized(child.get(), before, after);
+}
+
+}  // namespace
+
+void Director::followWindowSize(const Size& before) {
+    const Size after = getVisibleSize();
+    if (after == before) return;
+    if (running_) resizeWindowSized(running_.get(), before, after);
+    if (pending_ && pending_ != running_) resizeWindowSized(pending_.get(), before, after);
 }
 
 Size Director::getVisibleSize() const {

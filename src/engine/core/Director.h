@@ -64,7 +64,9 @@ public:
     // ---- sizes ----
     void setFrameView(std::shared_ptr<FrameView> view);
     FrameView* getFrameView() const { return view_.get(); }
-    // Pixels of the screen; set by the window back-end (default 720 × 1280).
+    // Pixels of the screen; set by the window back-end (default 720 × 1280). When the window
+    // size in design units changes, the running scene and every scene or layer in it that was
+    // window-sized take the new size (layers sized otherwise keep theirs).
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -91,6 +93,7 @@ private:
     ~Director();
     void setScene(Scene* scene);
     void applyPendingScene();
+    void followWindowSize(const Size& before);
 
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;

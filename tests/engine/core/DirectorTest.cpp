@@ -6,6 +6,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/core/Layer.h"
 #include "engine/core/SceneTestBase.h"
 
 using namespace zen;
@@ -35,6 +36,28 @@ TEST_F(DirectorTest, FixedWidthPolicyGivesTheVisibleHeightFromTheAspect) {
     director()->setFrameSize({1080, 2340});
     EXPECT_EQ(director()->frameToDesign({540, 2340}), Vec2(360, 0));
     EXPECT_EQ(director()->frameToDesign({0, 0}), Vec2(0, 1560));
+}
+
+TEST_F(DirectorTest, WindowSizedScenesAndLayersFollowAResize) {
+    Layer* backdrop = Layer::create();
+    Layer* dimmer = Layer::create();
+    dimmer->setContentSize(director()->getWinSize() * 5);
+    Node* holder = addProbe();
+    holder->setContentSize({100, 100});
+    holder->addChild(backdrop);
+    scene->addChild(dimmer);
+    RefPtr<Layer> offScene = Layer::create();
+
+    director()->setFrameSize({1080, 2340});
+    EXPECT_EQ(scene->getContentSize(), Size(720, 1560));
+    EXPECT_EQ(backdrop->getContentSize(), Size(720, 1560)) << "nested window-sized layers follow too";
+    EXPECT_EQ(dimmer->getContentSize(), Size(3600, 6400)) << "a layer sized on purpose keeps its size";
+    EXPECT_EQ(holder->getContentSize(), Size(100, 100));
+    EXPECT_EQ(offScene->getContentSize(), Size(720, 1280)) << "only the running scene is walked";
+
+    director()->setDesignResolutionSize(360, 640, ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(scene->getContentSize(), Size(360, 780));
+    EXPECT_EQ(backdrop->getContentSize(), Size(360, 780));
 }
 
 TEST_F(DirectorTest, AdvanceSplitsIntoEqualStepsOfAtMostOneSixtieth) {
