@@ -29,6 +29,12 @@ void collectDrawOrder(Node* node, bool withHidden, std::vector<Node*>& out) {
     for (; i < children.size(); ++i) collectDrawOrder(children[i], withHidden, out);
 }
 
+// Whether a claimant still hears the rest of its touch: a listener whose node has left the
+// running scene (removed without cleanup, or its scene replaced) hears nothing more.
+bool stillListening(const EventListener& l) {
+    return l.isRegistered() && l.isEnabled() && (!l.getAssociatedNode() || l.getAssociatedNode()->isRunning());
+}
+
 }  // namespace
 
 EventDispatcher::EventDispatcher() = default;
@@ -187,7 +193,7 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
     touch->moveTo(location);
     EventTouch event(EventTouch::Phase::Moved);
     for (auto& l : claimants) {
-        if (!l->registered_ || !l->enabled_) continue;
+        if (!stillListening(*l)) continue;
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
         event.setCurrentTarget(l->node_);
         if (touchListener->onTouchMoved) touchListener->onTouchMoved(touch.get(), &event);
@@ -207,7 +213,7 @@ void EventDispatcher::finishTouch(int id, const Vec2& location, bool cancelled) 
     if (active.touch->getLocation() != location) active.touch->moveTo(location);
     EventTouch event(cancelled ? EventTouch::Phase::Cancelled : EventTouch::Phase::Ended);
     for (auto& l : active.claimants) {
-        if (!l->registered_ || !l->enabled_) continue;
+        if (!stillListening(*l)) continue;
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
         event.setCurrentTarget(l->node_);
         auto& fn = cancelled ? touchListener->onTouchCancelled : touchListener->onTouchEnded;

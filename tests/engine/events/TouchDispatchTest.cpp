@@ -120,6 +120,16 @@ TEST_F(TouchDispatchTest, ClaimantRemovedBeforeTheEndHearsNothingMore) {
     events().dispatchTouchMoved(0, {2, 2});
     events().dispatchTouchEnded(0, {2, 2});
     EXPECT_EQ(log, (Strings{"popup.began"}));
+
+    // Detached without cleanup (kept for re-parenting): out of the running scene, so deaf too.
+    log.clear();
+    RefPtr<Node> card = addProbe(nullptr, 5);
+    listen(card.get(), "card", true, true);
+    events().dispatchTouchBegan(0, {1, 1});
+    card->removeFromParentAndCleanup(false);
+    events().dispatchTouchMoved(0, {2, 2});
+    events().dispatchTouchEnded(0, {2, 2});
+    EXPECT_EQ(log, (Strings{"card.began"}));
 }
 
 TEST_F(TouchDispatchTest, ListenersAddedOrRemovedDuringADispatch) {
