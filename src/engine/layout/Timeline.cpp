@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 
 namespace zen {
 
@@ -59,9 +58,7 @@ void Timeline::start() {
     const std::string key = scheduleKey();
     // Removal with cleanup drops the root's schedules, so look rather than remember.
     if (root_->isScheduled(key)) return;
-    // The frame's own dt: an every-frame timer's first call is handed 0, which would put the
-    // timeline one frame behind the clock.
-    root_->schedule([this](float) { advance(Director::getInstance()->getDeltaTime()); }, 0.0f, key);
+    root_->schedule([this](float dt) { advance(dt); }, 0.0f, key);
 }
 
 bool Timeline::play(const std::string& name, bool loop) {

@@ -1,6 +1,7 @@
 // Scheduled callbacks: intervals with a count and delay, one-shots, per-frame updates, pausing.
 #include <gtest/gtest.h>
 
+#include "engine/actions/Actions.h"
 #include "engine/core/SceneTestBase.h"
 
 using namespace zen;
@@ -63,6 +64,22 @@ TEST_F(SchedulerTest, UpdatesGetFrameTimeAndPauseOutsideTheRunningScene) {
     wheel->unscheduleUpdate();
     director()->advance(1);
     EXPECT_EQ(wheel->calls, 2);
+}
+
+TEST_F(SchedulerTest, EveryFrameTimerGetsTheFrameTimeFromItsFirstCall) {
+    // Wherever it is scheduled from, the first call is handed the whole frame it runs in.
+    ProbeNode* n = addProbe();
+    std::vector<float> between, inside, beforeEntry;
+    n->schedule([&](float dt) { between.push_back(dt); }, 0.0f, "between");
+    n->runAction(call([&] { n->schedule([&](float dt) { inside.push_back(dt); }, 0.0f, "inside"); }));
+    RefPtr<ProbeNode> late = ProbeNode::create();
+    late->schedule([&](float dt) { beforeEntry.push_back(dt); }, 0.0f, "entry");
+    director()->step(0.1f);
+    scene->addChild(late);
+    director()->step(0.25f);
+    EXPECT_EQ(between, (std::vector<float>{0.1f, 0.25f}));
+    EXPECT_EQ(inside, (std::vector<float>{0.25f})) << "scheduled during frame 1, first called in frame 2";
+    EXPECT_EQ(beforeEntry, (std::vector<float>{0.25f})) << "time outside the running scene does not count";
 }
 
 TEST_F(SchedulerTest, OneShotAndCleanupOnRemoval) {
