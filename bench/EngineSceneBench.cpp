@@ -1,13 +1,19 @@
-// Cost of one headless frame: a 1/60 s Director step and a visit of a busy scene.
+// Cost of one headless frame (a 1/60 s Director step and a visit of a busy scene) and of
+// building a view's layout, which every popup pays when it opens.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "engine/actions/Actions.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/services/FileUtils.h"
 
 namespace {
 
@@ -62,5 +68,58 @@ void BM_HeadlessFrame(benchmark::State& state) {
     state.counters["particles"] = double(particles->getParticleCount());
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// The shipped level banner, read from disk, parsed, checked and built each time, as the view
+// does; pictures and fonts are cached after the first open, as in the game.
+void BM_LoadLevelLayout(benchmark::State& state) {
+    zen::FileUtils::getInstance()->setSearchPaths({ZINTRA_ASSET_DIR});
+    for (auto _ : state) {
+        {
+            zen::LayoutResult layout = zen::LayoutLoader::load("LevelLayer.csb");
+            if (!layout) state.SkipWithError("LevelLayer.csb did not load");
+            benchmark::DoNotOptimize(layout.root.get());
+        }
+        zen::AutoreleasePool::shared().drain();  // the end of the frame the view opened in
+    }
+}
+BENCHMARK(BM_LoadLevelLayout)->Unit(benchmark::kMicrosecond);
+
+// A screen-sized layout of n rows, each a button with a title, a text and a sprite, with a
+// timeline track per row: the size of the busiest views.
+std::string rowsLayout(int rows) {
+    std::string children, tracks;
+    for (int i = 0; i < rows; ++i) {
+        const std::string n = std::to_string(i), y = std::to_string(100 + i * 10);
+        if (i) children += ",", tracks += ",";
+        children += R"({"type":"node","name":"Row_)" + n + R"(","position":[360,)" + y +
+                    R"(],"children":[{"type":"button","name":"Button_)" + n +
+                    R"(","normal":"resource/ui_button_green.png","title":"Buy",)"
+                    R"("titleFont":"fonts/Berlin Sans FB Demi Bold.ttf","titleFontSize":30},)"
+                    R"({"type":"text","name":"Text_)" + n +
+                    R"(","text":"$ 10","font":"fonts/Berlin Sans FB Demi Bold.ttf","fontSize":28,)"
+                    R"("outlineWidth":2},{"type":"sprite","name":"Icon_)" + n +
+                    R"(","image":"resource/mian_ui_icon_conis.png"}]})";
+        tracks += R"({"node":"Row_)" + n +
+                  R"(","property":"opacity","keys":[{"frame":0,"value":0},{"frame":30,"value":255}]})";
+    }
+    return R"({"version":1,"root":{"type":"node","name":"Root","size":[720,1280],"children":[)" +
+           children + R"(]},"timeline":{"animations":[{"name":"ani0","start":0,"end":30}],"tracks":[)" +
+           tracks + "]}}";
+}
+
+void BM_BuildRowsLayout(benchmark::State& state) {
+    zen::FileUtils::getInstance()->setSearchPaths({ZINTRA_ASSET_DIR});
+    const std::string text = rowsLayout(int(state.range(0)));
+    for (auto _ : state) {
+        {
+            zen::LayoutResult layout = zen::LayoutLoader::loadFromString(text, "Rows.json");
+            if (!layout) state.SkipWithError("the rows layout did not load");
+            benchmark::DoNotOptimize(layout.root.get());
+        }
+        zen::AutoreleasePool::shared().drain();
+    }
+    state.counters["nodes"] = double(state.range(0) * 4 + 1);
+}
+BENCHMARK(BM_BuildRowsLayout)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
