@@ -91,7 +91,9 @@ void ScriptRunner::onFrame(double dt) {
         case Kind::Screenshot:
             shotLine_ = c.line;
             if (!host_.screenshot(c.text)) return fail(c, "cannot write the screenshot " + c.text);
-            break;
+            // The picture is written once this frame is drawn; the rest waits for the next
+            // frame, so a second screenshot cannot take the place of the first.
+            return;
         case Kind::Quit:
             stopped_ = true;
             host_.quit(0);

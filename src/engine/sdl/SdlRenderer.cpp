@@ -98,8 +98,11 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     CachedTexture& c = textures_[texture.id()];
     c.lastFrame = frame_;
-    if (c.failed) return nullptr;
+    // A failure is remembered for that version only: a label re-rendered smaller, or pixels
+    // replaced, get another try.
+    if (c.failed && c.version == texture.version()) return nullptr;
     if (c.sdl && c.version == texture.version()) return c.sdl;
+    c.failed = false;
 
     if (texture.hasPixels()) {
         const int w = texture.pixelsWide(), h = texture.pixelsHigh();
@@ -121,6 +124,7 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     if (!c.sdl) {
         logWarn("render", "cannot make a texture of " + texture.path() + ": " + SDL_GetError());
         c.failed = true;
+        c.version = texture.version();
         return nullptr;
     }
     c.version = texture.version();

@@ -6,6 +6,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/resources/Texture.h"
 #include "engine/sdl/SdlWindow.h"
 
 using namespace zen;
@@ -161,6 +162,12 @@ TEST_P(SdlRendererTest, TexturesAreSentOnceAndRefreshedOnlyWhenTheyChange) {
     const size_t held = r.cachedTextures();
     for (int i = 0; i < 700; ++i) Director::getInstance()->drawScene(r);
     EXPECT_EQ(r.cachedTextures(), held - 1);
+
+    // A picture that could not be made is tried again once its pixels change.
+    Texture pending("pixels:later", 0, 0, {});
+    EXPECT_EQ(r.sdlTexture(pending), nullptr);
+    ASSERT_TRUE(pending.updatePixels(2, 2, std::vector<uint8_t>(16, 255)));
+    EXPECT_NE(r.sdlTexture(pending), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SdlRendererTest, ::testing::Values(false, true), modeName);
