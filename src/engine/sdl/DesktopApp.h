@@ -31,8 +31,9 @@ public:
     // start(), then frame() until it returns false, then shutdown(). Returns the exit code.
     int run(AppDelegate& delegate);
 
-    // Opens the window (or the off-screen surface when headless) and the sound device, then
-    // launches the delegate. False (exit code set, one log line) when that is impossible.
+    // Opens the window (or the off-screen surface when headless), starts probing for the sound
+    // device beside it, then launches the delegate. False (exit code set, one log line) when
+    // that is impossible.
     bool start(AppDelegate& delegate);
     // One pass of the main loop: script, events, clock, drawing, presenting. False once the
     // program should end.
