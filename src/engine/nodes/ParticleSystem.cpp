@@ -155,8 +155,8 @@ void ParticleSystem::update(float dt) {
         if (config_.duration >= 0 && elapsed_ >= config_.duration) stopSystem();
     }
     if (autoRemove_ && isFinished() && getParent()) {
-        // Kept alive to the end of the frame: the scheduler is still inside this call.
-        retain();
+        // Kept alive to the end of the frame: the scheduler is still inside this call. The pool
+        // takes a hold of its own and lets go when it drains.
         autorelease();
         removeFromParent();
     }

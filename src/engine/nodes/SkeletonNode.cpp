@@ -211,10 +211,10 @@ void SkeletonNode::update(float dt) {
             completed.emplace_back(index, animation.name);
         }
     }
-    if (!onComplete_) return;
+    if (!onComplete_ || completed.empty()) return;
     // Listeners may change tracks, so they run after the tracks have been stepped.
-    // The node stays alive to the end of the frame even if a listener removes it.
-    retain();
+    // The node stays alive to the end of the frame even if a listener removes it: the pool
+    // holds it until it drains.
     autorelease();
     auto listener = onComplete_;
     for (const auto& [index, name] : completed) listener(index, name);

@@ -70,6 +70,8 @@ TEST_F(NodeTest, FinishedSystemRemovesItselfWhenAsked) {
     advance(0.3);
     EXPECT_EQ(system->getParent(), nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+    // Once the frame is over nothing but the watcher holds it, so it is freed with the watcher.
+    EXPECT_EQ(watch->getReferenceCount(), 1u);
 }
 
 TEST_F(NodeTest, MissingParticleFileGivesAnEmptySystemThatShowsNothing) {

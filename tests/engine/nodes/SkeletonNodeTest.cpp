@@ -63,6 +63,12 @@ TEST_F(SkeletonTest, HigherTrackOverridesAndTheListenerChainsTheNextAnimation) {
     EXPECT_EQ(std::count(completions.begin(), completions.end(), Completion{1, "open"}), 1);
     chest->clearTrack(2);
     EXPECT_EQ(shownSize(), zen::Size(32, 26));
+
+    // Frames with a listener (and completions) leave no hold behind: removed, it can be freed.
+    zen::RefPtr<zen::SkeletonNode> watch(chest);
+    chest->removeFromParent();
+    advance(1.0 / 60);
+    EXPECT_EQ(watch->getReferenceCount(), 1u);
 }
 
 TEST_F(SkeletonTest, UnknownAnimationChangesNothing) {
