@@ -205,6 +205,8 @@ bool DesktopApp::frame() {
     lastCounter_ = now;
     const double dt = options_.fixedStep ? 1.0 / 60.0 : std::min(realDt, kMaxRealStep);
 
+    // The device is taken over as soon as the probe is done, even if the game plays nothing.
+    if (audio_ && AudioEngine::getInstance()->backend() != audio_) audio_ = nullptr;  // replaced
     if (audio_ && !audioReported_ && audio_->poll()) {
         audioReported_ = true;
         logDebug("app", "sound device ready " +
