@@ -48,6 +48,9 @@ void Director::setScene(Scene* scene) {
     if (old) {
         old->onExit();
         old->cleanup();
+        // A touch or key handler of the old scene may be the caller: keep the scene (and so
+        // its nodes) until the end of the next frame, as with any removed node.
+        old->autorelease();
     }
     running_ = scene;
     if (running_) running_->onEnter();

@@ -7,6 +7,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/Layer.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/core/SceneTestBase.h"
 
 using namespace zen;
@@ -121,6 +123,27 @@ TEST_F(DirectorTest, SceneReplacedDuringAFrameSwitchesAtItsEnd) {
     EXPECT_EQ(seenInFrame, scene.get());
     EXPECT_EQ(director()->getRunningScene(), next.get());
     EXPECT_EQ(oldChild->exits, 1);
+}
+
+TEST_F(DirectorTest, SceneReplacedFromATouchHandlerOutlivesTheHandler) {
+    // Input arrives between frames, so the switch happens at once, under the handler's feet.
+    bool destroyed = false;
+    ProbeNode* button = addProbe();
+    button->destroyed = &destroyed;
+    auto* tap = EventListenerTouchOneByOne::create();
+    tap->onTouchBegan = [&](Touch*, Event*) {
+        director()->replaceScene(Scene::create());
+        button->setOpacity(9);  // the handler goes on using its node
+        return true;
+    };
+    director()->getEventDispatcher().addEventListenerWithSceneGraphPriority(tap, button);
+    scene = nullptr;  // the Director holds the only reference now
+    frame();          // the button's creation hold is gone too
+    director()->getEventDispatcher().dispatchTouchBegan(0, {1, 1});
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(button->getOpacity(), 9);
+    frame();
+    EXPECT_TRUE(destroyed) << "released with the old scene at the end of the next frame";
 }
 
 TEST_F(DirectorTest, ResetDropsSceneActionsAndListenersAndTime) {
