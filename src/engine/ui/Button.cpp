@@ -58,9 +58,8 @@ bool Button::loadState(int state, const std::string& name, TextureResType type) 
 
 bool Button::loadTextureNormal(const std::string& name, TextureResType type) {
     const bool ok = loadState(kNormal, name, type);
-    if (getCustomSize() == Size::ZERO && !isIgnoreContentAdaptWithSize()) {
+    if (sizeFromPicture_ && !isIgnoreContentAdaptWithSize() && getNormalTextureSize() != Size::ZERO)
         Widget::setContentSize(getNormalTextureSize());
-    }
     contentSizeMayHaveChanged();
     onSizeChanged();
     return ok;
@@ -76,6 +75,11 @@ bool Button::loadTextureDisabled(const std::string& name, TextureResType type) {
 
 Size Button::getNormalTextureSize() const {
     return states_[kNormal].frame ? states_[kNormal].frame->originalSize() : Size::ZERO;
+}
+
+void Button::setContentSize(const Size& size) {
+    sizeFromPicture_ = false;
+    Widget::setContentSize(size);
 }
 
 void Button::setScale9Enabled(bool on) {
@@ -160,6 +164,7 @@ void Button::copyProperties(const Widget* from) {
     auto* other = dynamic_cast<const Button*>(from);
     if (!other) return;
     for (int i = 0; i < 3; ++i) states_[i] = other->states_[i];
+    sizeFromPicture_ = other->sizeFromPicture_;
     renderer_->copyPictureFrom(*other->renderer_);
     pressedAction_ = other->pressedAction_;
     zoomScale_ = other->zoomScale_;

@@ -22,12 +22,16 @@ public:
 
     void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                       TextureResType type = TextureResType::Local);
-    // Until a size is set, the button takes the size of its normal picture.
+    // Until a size is set, the button takes the size of its normal picture, and of each new
+    // normal picture loaded later.
     bool loadTextureNormal(const std::string& name, TextureResType type = TextureResType::Local);
     bool loadTexturePressed(const std::string& name, TextureResType type = TextureResType::Local);
     bool loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::Local);
     const std::string& getNormalTextureName() const { return states_[kNormal].name; }
     Size getNormalTextureSize() const;
+
+    // A size set from outside stays when the pictures change.
+    void setContentSize(const Size& size) override;
 
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return renderer_->isScale9Enabled(); }
@@ -81,6 +85,7 @@ private:
     Label* title_ = nullptr;
     std::string titleFont_;
     float titleSize_ = 24;
+    bool sizeFromPicture_ = true;  // no size set from outside yet
     bool pressedAction_ = false;
     float zoomScale_ = 0.1f;
     int shown_ = kNormal;

@@ -78,6 +78,24 @@ TEST_F(PictureWidgetTest, ButtonZoomsWhilePressedAndResizesForReal) {
     EXPECT_EQ(ctx.quads[0].contentSize, Size(110, 40));
 }
 
+// A picker button gets another picture and that picture's size; a size set by hand stays.
+TEST_F(PictureWidgetTest, ButtonFollowsItsNormalPictureSizeUntilASizeIsSet) {
+    Button* b = Button::create("btn_normal.png");
+    b->loadTextureNormal("icon.png");
+    EXPECT_EQ(b->getContentSize(), Size(32, 32));
+    EXPECT_EQ(b->getRenderer()->getContentSize(), Size(32, 32));
+    Button* copy = static_cast<Button*>(b->clone());
+    copy->loadTextureNormal("btn_normal.png");
+    EXPECT_EQ(copy->getContentSize(), Size(100, 40));
+
+    b->setContentSize(Size(50, 50));
+    b->loadTextureNormal("btn_normal.png");
+    EXPECT_EQ(b->getContentSize(), Size(50, 50));
+    copy = static_cast<Button*>(b->clone());
+    copy->loadTextureNormal("icon.png");
+    EXPECT_EQ(copy->getContentSize(), Size(50, 50));
+}
+
 TEST_F(PictureWidgetTest, ButtonGreyTintReachesPictureAndTitle) {
     Button* b = Button::create("btn_normal.png");
     b->setTitleFontName(uitest::kFont);
