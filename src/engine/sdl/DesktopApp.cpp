@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -251,6 +252,7 @@ bool DesktopApp::frame() {
             pendingShot_.clear();
         }
         window_->flushPresent();
+        ++framesShown_;
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -265,10 +267,11 @@ bool DesktopApp::frame() {
 
     if (!options_.fixedStep) {
         // vsync paces most screens; the cap keeps fast ones (and no-vsync drivers) at 60 fps.
+        // SDL_Delay sleeps whole milliseconds, which rounds 16.7 ms frames down to 62 fps.
         const double spent =
             double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
         const double interval = director->getAnimationInterval();
-        if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+        if (spent < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
     }
     return !quitting_;
 }
@@ -287,6 +290,11 @@ void DesktopApp::drawFrame() {
 
 void DesktopApp::shutdown() {
     if (sdlSystems_ == 0) return;
+    if (started_ && elapsed_ > 0) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+        logDebug("app", std::to_string(framesShown_) + " frames shown in " + std::to_string(seconds) +
+                            " s of real time, " + std::to_string(elapsed_) + " s of game time");
+    }
     Director* director = Director::getInstance();
     if (director->getFrameView() == window_.get()) director->setFrameView(nullptr);
     TextInput::shared().setActivationHandler(nullptr);

@@ -84,6 +84,7 @@ private:
     uint32_t sdlSystems_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
     bool firstFrameShown_ = false;
+    uint64_t framesShown_ = 0;
     DeferredAudioBackend* audio_ = nullptr;  // owned by the AudioEngine
     bool audioReported_ = false;
 };
