@@ -47,7 +47,69 @@ struct Canvas {
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
     }
+
+    // Lays a coverage map (one byte per pixel, same size as the canvas) in a colour.
+    void blend(const std::vector<uint8_t>& coverage, const Color4B& color) {
+        for (size_t i = 0; i < coverage.size(); ++i) {
+            float sa = coverage[i] / 255.0f * (color.a / 255.0f);
+            if (sa <= 0) continue;
+            uint8_t* d = &px[i * 4];
+            float da = d[3] / 255.0f;
+            float oa = sa + da * (1 - sa);
+            auto mix = [&](uint8_t s, uint8_t dc) { return toByte((s * sa + dc * da * (1 - sa)) / oa); };
+            d[0] = mix(color.r, d[0]);
+            d[1] = mix(color.g, d[1]);
+            d[2] = mix(color.b, d[2]);
+            d[3] = toByte(oa * 255.0f);
+        }
+    }
 };
+
+// Adds a glyph mask's alpha to a coverage map at (left, top), keeping the stronger value.
+void addCoverage(std::vector<uint8_t>& coverage, int w, int h, SDL_Surface* mask, int left, int top) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(mask, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        int dy = top + y;
+        if (dy < 0 || dy >= h) continue;
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            int dx = left + x;
+            if (dx < 0 || dx >= w) continue;
+            uint8_t& c = coverage[size_t(dy) * w + dx];
+            c = std::max(c, row[x * 4 + 3]);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+// Three box passes of radius r each way come close to a gaussian; the blur reaches 3r pixels.
+constexpr int kBlurPasses = 3;
+int boxRadiusFor(int blurPx) { return blurPx > 0 ? std::max(1, blurPx / 2) : 0; }
+
+void blurCoverage(std::vector<uint8_t>& coverage, int w, int h, int r) {
+    if (r <= 0 || w <= 0 || h <= 0) return;
+    std::vector<uint8_t> line;
+    auto boxRun = [&](uint8_t* first, int count, int stride) {
+        line.resize(size_t(count));
+        for (int i = 0; i < count; ++i) line[size_t(i)] = first[size_t(i) * stride];
+        int sum = 0;
+        for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < count) ? line[size_t(i)] : 0;
+        const int window = 2 * r + 1;
+        for (int i = 0; i < count; ++i) {
+            first[size_t(i) * stride] = uint8_t((sum + window / 2) / window);
+            const int out = i - r, in = i + r + 1;
+            if (out >= 0) sum -= line[size_t(out)];
+            if (in < count) sum += line[size_t(in)];
+        }
+    };
+    for (int pass = 0; pass < kBlurPasses; ++pass) {
+        for (int y = 0; y < h; ++y) boxRun(&coverage[size_t(y) * w], w, 1);
+        for (int x = 0; x < w; ++x) boxRun(&coverage[size_t(x)], h, w);
+    }
+}
 
 SDL_Surface* renderMask(const Font* font, const std::string& line) {
     if (!font || !font->valid() || line.empty()) return nullptr;
@@ -112,10 +174,11 @@ void Label::enableOutline(const Color4B& color, int width) {
     relayout();
 }
 
-void Label::enableShadow(const Color4B& color, const Size& offset, int /*blur*/) {
+void Label::enableShadow(const Color4B& color, const Size& offset, int blur) {
     shadow_ = true;
     shadowColor_ = color;
     shadowOffset_ = offset;
+    shadowBlur_ = std::max(0, blur);
     dirty_ = true;
 }
 
@@ -190,9 +253,13 @@ void Label::render() {
     const int outline = outlineWidth_;
     const int outlinePx = outline > 0 ? std::max(1, px(float(outline))) : 0;
     const float sx = shadow_ ? shadowOffset_.width : 0, sy = shadow_ ? shadowOffset_.height : 0;
-    // Room for the shadow, in points, on the side it falls.
-    const float leftPad = std::ceil(std::max(0.0f, -sx)), rightPad = std::ceil(std::max(0.0f, sx));
-    const float topPad = std::ceil(std::max(0.0f, sy)), bottomPad = std::ceil(std::max(0.0f, -sy));
+    // Room for the shadow, in points, on the side it falls, and all round for its blur.
+    const int boxRadius = shadow_ && shadowBlur_ > 0 ? boxRadiusFor(std::max(1, px(float(shadowBlur_)))) : 0;
+    const float blur = std::ceil(float(kBlurPasses * boxRadius) / scale);
+    const float leftPad = std::ceil(std::max(0.0f, -sx)) + blur;
+    const float rightPad = std::ceil(std::max(0.0f, sx)) + blur;
+    const float topPad = std::ceil(std::max(0.0f, sy)) + blur;
+    const float bottomPad = std::ceil(std::max(0.0f, -sy)) + blur;
     const float rectW = std::ceil(content.width) + leftPad + rightPad;
     const float rectH = std::ceil(content.height) + topPad + bottomPad;
     const int w = std::max(1, int(std::ceil(rectW * scale)));
@@ -209,8 +276,16 @@ void Label::render() {
     if (vAlign_ == TextVAlignment::Center) y0 = (innerH - textH) * 0.5f;
     if (vAlign_ == TextVAlignment::Bottom) y0 = innerH - textH;
 
+    // A blurred shadow is gathered as coverage first and softened before it is laid down.
+    std::vector<uint8_t> shadowCoverage;
+    if (boxRadius > 0) shadowCoverage.assign(size_t(w) * h, 0);
+
     // Shadow first, then outline, then glyphs, so each layer sits on the one before.
     for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 1 && boxRadius > 0) {
+            blurCoverage(shadowCoverage, w, h, boxRadius);
+            canvas.blend(shadowCoverage, shadowColor_);
+        }
         if (pass == 0 && !shadow_) continue;
         if (pass == 1 && !outlineFont) continue;
         for (size_t i = 0; i < lines_.size(); ++i) {
@@ -226,7 +301,9 @@ void Label::render() {
                 left -= outlinePx;
                 top -= outlinePx;
             }
-            if (pass == 0) {
+            if (pass == 0 && boxRadius > 0) {
+                addCoverage(shadowCoverage, w, h, mask, left + px(sx), top - px(sy));
+            } else if (pass == 0) {
                 canvas.blend(mask, left + px(sx), top - px(sy), shadowColor_);
             } else {
                 canvas.blend(mask, left, top, pass == 1 ? outlineColor_ : textColor_);

@@ -43,14 +43,15 @@ public:
     int getOutlineSize() const { return outlineWidth_; }
     const Color4B& getOutlineColor() const { return outlineColor_; }
 
-    // A copy of the text in `color` moved by `offset` (y up) behind it; the blur is accepted for
-    // callers that pass one but drawn sharp.
+    // A copy of the text in `color` moved by `offset` (y up) behind it, softened over `blur`
+    // points (0 = sharp).
     void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128),
                       const Size& offset = Size(2, -2), int blur = 0);
     void disableShadow();
     bool isShadowEnabled() const { return shadow_; }
     const Color4B& getShadowColor() const { return shadowColor_; }
     const Size& getShadowOffset() const { return shadowOffset_; }
+    int getShadowBlur() const { return shadowBlur_; }
 
     // Lines longer than this wrap (0 = only at line breaks). Ignored when dimensions give a width.
     void setMaxLineWidth(float width);
@@ -100,6 +101,7 @@ private:
     bool shadow_ = false;
     Color4B shadowColor_{0, 0, 0, 128};
     Size shadowOffset_{2, -2};
+    int shadowBlur_ = 0;
     float maxLineWidth_ = 0;
     Size dimensions_;
     TextHAlignment hAlign_ = TextHAlignment::Left;

@@ -301,7 +301,7 @@ Node* Widget::cloneNode(const Node* node) {
                                             from->getVerticalAlignment());
         label->setTextColor(from->getTextColor());
         if (from->getOutlineSize() > 0) label->enableOutline(from->getOutlineColor(), from->getOutlineSize());
-        if (from->isShadowEnabled()) label->enableShadow(from->getShadowColor(), from->getShadowOffset());
+        if (from->isShadowEnabled()) label->enableShadow(from->getShadowColor(), from->getShadowOffset(), from->getShadowBlur());
         label->setMaxLineWidth(from->getMaxLineWidth());
         copy = label;
     } else if (typeid(*node) == typeid(LabelAtlas)) {

@@ -79,6 +79,37 @@ TEST_F(NodeTest, LabelRendersGlyphsOutlineAndShadowInTheirColours) {
     EXPECT_EQ(ctx.calls[0].quad.tint.a, 100);
 }
 
+// The help texts ask for a shadow blurred by 2: it spreads softly and is not cut at the picture's edge.
+TEST_F(NodeTest, BlurredShadowSpreadsSoftlyInsideThePicture) {
+    struct Look {
+        zen::Rect rect;
+        int partial = 0;  // pixels neither empty nor solid
+        bool edgeClear = true;
+    };
+    auto shadowOnly = [](int blur) {
+        auto* label = zen::Label::createWithTTF("88", kFont, 60);
+        label->setTextColor(zen::Color4B(0, 0, 0, 0));  // only the shadow shows
+        label->enableShadow(zen::Color4B(0, 0, 0, 255), zen::Size(0, -2), blur);
+        const zen::Texture* texture = label->renderedTexture();
+        Look look;
+        look.rect = label->renderedRect();
+        const int w = texture->pixelsWide(), h = texture->pixelsHigh();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t a = texture->pixels()[(size_t(y) * w + x) * 4 + 3];
+                look.partial += a > 0 && a < 255;
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && a > 0) look.edgeClear = false;
+            }
+        }
+        return look;
+    };
+    const Look sharp = shadowOnly(0), soft = shadowOnly(2);
+    EXPECT_EQ(soft.rect.origin, sharp.rect.origin - zen::Vec2(3, 3));
+    EXPECT_EQ(soft.rect.size, sharp.rect.size + zen::Size(6, 6));
+    EXPECT_GT(soft.partial, 3 * sharp.partial);
+    EXPECT_TRUE(soft.edgeClear);
+}
+
 TEST_F(NodeTest, RenderScaleSharpensThePictureWithoutChangingTheLayout) {
     auto* label = zen::Label::createWithTTF("Zintra", kFont, 30);
     label->enableOutline(zen::Color4B::BLACK, 2);
