@@ -99,11 +99,13 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
     Mix_AllocateChannels(kMixChannels);
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(freq, format, channels));
+    logDebug("audio", "sound device open: " + std::to_string(freq) + " Hz, " +
+                          std::to_string(channels) + " channels");
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(format, channels));
 }
 
-SdlAudioBackend::SdlAudioBackend(int frequency, unsigned short format, int channels)
-    : frequency_(frequency), format_(format), channels_(channels),
+SdlAudioBackend::SdlAudioBackend(unsigned short format, int channels)
+    : format_(format), channels_(channels),
       channelIds_(kMixChannels, 0), channelSounds_(kMixChannels, nullptr) {}
 
 SdlAudioBackend::~SdlAudioBackend() {

@@ -52,12 +52,11 @@ private:
         std::map<int, Buffer> pitched;  // by pitch in hundredths
     };
 
-    SdlAudioBackend(int frequency, unsigned short format, int channels);
+    SdlAudioBackend(unsigned short format, int channels);
     Sound* load(const std::string& path);
     Mix_Chunk* chunkFor(Sound& sound, float pitch);
     int channelOf(unsigned id) const;
 
-    int frequency_;
     unsigned short format_;
     int channels_;
     std::map<std::string, Sound> sounds_;
