@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <future>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/sdl/SdlAudioBackend.h"
 #include "engine/services/SilentAudioBackend.h"
 
 using namespace zen;
@@ -108,4 +110,20 @@ TEST(DeferredAudioBackend, NoDeviceLeavesTheRememberedStateOnTheSilentBackEnd) {
     audio.resumeMusic();
     EXPECT_TRUE(audio.isMusicPlaying());
     EXPECT_FALSE(silent->isMusicPaused());
+}
+
+TEST(DeferredAudioBackend, MusicAskedForDuringTheProbePlaysOnTheMixer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a real mixer that needs no sound card
+    const std::string beep = std::string(ZINTRA_TEST_DATA_DIR) + "/desktop/beep.wav";
+    DeferredAudioBackend audio([]() -> std::unique_ptr<AudioBackend> { return SdlAudioBackend::open(); });
+    audio.playMusic(beep, true);
+    const unsigned effect = audio.playEffect(beep, true, 1.5f, 0.f, 1.f);
+    audio.waitForDevice();
+    auto* mixer = dynamic_cast<SdlAudioBackend*>(audio.device());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    EXPECT_EQ(mixer->cachedBuffers(), 2u) << "the effect and its pitched copy";
+    audio.stopEffect(effect);
+    EXPECT_FALSE(mixer->isEffectActive(1)) << "the replayed loop was the mixer's first effect";
+    audio.stopMusic(true);
 }
