@@ -34,6 +34,7 @@ public:
                 if (Sprite* star = Sprite::create(file)) {
                     star->setPosition(36 + col * 72.f, 200 + row * 72.f);
                     scene->addChild(star, 1);
+                    ++stars;
                 }
             }
         for (int i = 0; i < 10; ++i) {
@@ -60,6 +61,7 @@ public:
         return true;
     }
     ParticleSystem* particles = nullptr;
+    int stars = 0;
 };
 
 DesktopOptions windowOptions() {
@@ -88,13 +90,16 @@ void BM_PlayLikeFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) app.frame();  // particles reach their steady count
     for (auto _ : state) app.frame();
     state.counters["particles"] = double(delegate.particles->getParticleCount());
+    state.counters["stars"] = delegate.stars;
     app.shutdown();
     Director::getInstance()->reset();
 }
 BENCHMARK(BM_PlayLikeFrame)->Unit(benchmark::kMillisecond);
 
 // Argument 0: the dummy sound driver; 1: whatever the machine has (probing a missing sound card
-// is the slow case the first frame must not wait for).
+// is the slow case the first frame must not wait for). Only a process's first probe pays the
+// full ~100 ms (the sound libraries cache their configuration), so the program's own
+// "first frame shown" debug line over fresh runs is the figure to quote.
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!haveDisplay(state)) return;
     if (state.range(0) == 0)
