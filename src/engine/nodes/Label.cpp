@@ -12,61 +12,10 @@
 namespace zen {
 namespace {
 
-// An RGBA canvas that layers alpha masks in a colour, straight alpha, "over" blending.
-struct Canvas {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-
-    Canvas(int width, int height) : w(width), h(height), px(size_t(width) * height * 4, 0) {}
-
-    void blend(SDL_Surface* mask, int left, int top, const Color4B& color) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(mask, SDL_PIXELFORMAT_RGBA32, 0);
-        if (!rgba) return;
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y) {
-            int dy = top + y;
-            if (dy < 0 || dy >= h) continue;
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
-            for (int x = 0; x < rgba->w; ++x) {
-                int dx = left + x;
-                if (dx < 0 || dx >= w) continue;
-                float sa = row[x * 4 + 3] / 255.0f * (color.a / 255.0f);
-                if (sa <= 0) continue;
-                uint8_t* d = &px[(size_t(dy) * w + dx) * 4];
-                float da = d[3] / 255.0f;
-                float oa = sa + da * (1 - sa);
-                auto mix = [&](uint8_t s, uint8_t dc) {
-                    return toByte((s * sa + dc * da * (1 - sa)) / oa);
-                };
-                d[0] = mix(color.r, d[0]);
-                d[1] = mix(color.g, d[1]);
-                d[2] = mix(color.b, d[2]);
-                d[3] = toByte(oa * 255.0f);
-            }
-        }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
-    }
-
-    // Lays a coverage map (one byte per pixel, same size as the canvas) in a colour.
-    void blend(const std::vector<uint8_t>& coverage, const Color4B& color) {
-        for (size_t i = 0; i < coverage.size(); ++i) {
-            float sa = coverage[i] / 255.0f * (color.a / 255.0f);
-            if (sa <= 0) continue;
-            uint8_t* d = &px[i * 4];
-            float da = d[3] / 255.0f;
-            float oa = sa + da * (1 - sa);
-            auto mix = [&](uint8_t s, uint8_t dc) { return toByte((s * sa + dc * da * (1 - sa)) / oa); };
-            d[0] = mix(color.r, d[0]);
-            d[1] = mix(color.g, d[1]);
-            d[2] = mix(color.b, d[2]);
-            d[3] = toByte(oa * 255.0f);
-        }
-    }
-};
-
-// Adds a glyph mask's alpha to a coverage map at (left, top), keeping the stronger value.
-void addCoverage(std::vector<uint8_t>& coverage, int w, int h, SDL_Surface* mask, int left, int top) {
+// Calls fn(canvasX, canvasY, alpha) for every pixel of a glyph mask placed at (left, top) that lands
+// inside a w x h canvas.
+template <typename Fn>
+void forEachMaskPixel(SDL_Surface* mask, int left, int top, int w, int h, Fn&& fn) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(mask, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return;
     SDL_LockSurface(rgba);
@@ -77,12 +26,52 @@ void addCoverage(std::vector<uint8_t>& coverage, int w, int h, SDL_Surface* mask
         for (int x = 0; x < rgba->w; ++x) {
             int dx = left + x;
             if (dx < 0 || dx >= w) continue;
-            uint8_t& c = coverage[size_t(dy) * w + dx];
-            c = std::max(c, row[x * 4 + 3]);
+            fn(dx, dy, row[x * 4 + 3]);
         }
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+}
+
+// An RGBA canvas that layers alpha masks in a colour, straight alpha, "over" blending.
+struct Canvas {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+
+    Canvas(int width, int height) : w(width), h(height), px(size_t(width) * height * 4, 0) {}
+
+    // Lays one pixel of `color` with coverage `alpha` over the canvas pixel at `index`.
+    void over(size_t index, uint8_t alpha, const Color4B& color) {
+        float sa = alpha / 255.0f * (color.a / 255.0f);
+        if (sa <= 0) return;
+        uint8_t* d = &px[index * 4];
+        float da = d[3] / 255.0f;
+        float oa = sa + da * (1 - sa);
+        auto mix = [&](uint8_t s, uint8_t dc) { return toByte((s * sa + dc * da * (1 - sa)) / oa); };
+        d[0] = mix(color.r, d[0]);
+        d[1] = mix(color.g, d[1]);
+        d[2] = mix(color.b, d[2]);
+        d[3] = toByte(oa * 255.0f);
+    }
+
+    void blend(SDL_Surface* mask, int left, int top, const Color4B& color) {
+        forEachMaskPixel(mask, left, top, w, h, [&](int x, int y, uint8_t alpha) {
+            over(size_t(y) * w + x, alpha, color);
+        });
+    }
+
+    // Lays a coverage map (one byte per pixel, same size as the canvas) in a colour.
+    void blend(const std::vector<uint8_t>& coverage, const Color4B& color) {
+        for (size_t i = 0; i < coverage.size(); ++i) over(i, coverage[i], color);
+    }
+};
+
+// Adds a glyph mask's alpha to a coverage map at (left, top), keeping the stronger value.
+void addCoverage(std::vector<uint8_t>& coverage, int w, int h, SDL_Surface* mask, int left, int top) {
+    forEachMaskPixel(mask, left, top, w, h, [&](int x, int y, uint8_t alpha) {
+        uint8_t& c = coverage[size_t(y) * w + x];
+        c = std::max(c, alpha);
+    });
 }
 
 // Three box passes of radius r each way come close to a gaussian; the blur reaches 3r pixels.
