@@ -46,6 +46,14 @@ void log(LogLevel level, std::string_view tag, std::string_view message) {
                  tag.data(), static_cast<int>(message.size()), message.data());
 }
 
+void fatal(std::string_view tag, std::string_view message) {
+    // No lock: the failing thread may be the one holding it inside a sink.
+    std::fprintf(stderr, "[fatal] %.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
+                 static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
 LogSink setLogSink(LogSink sink) {
     std::lock_guard lock(logMutex());
     LogSink previous = std::move(currentSink());

@@ -17,6 +17,10 @@ inline void logInfo(std::string_view tag, std::string_view m) { log(LogLevel::In
 inline void logWarn(std::string_view tag, std::string_view m) { log(LogLevel::Warn, tag, m); }
 inline void logError(std::string_view tag, std::string_view m) { log(LogLevel::Error, tag, m); }
 
+// For a broken invariant that leaves nothing safe to do: writes one "[fatal]" line straight to
+// standard error (a test's sink would hide why the process died) and aborts.
+[[noreturn]] void fatal(std::string_view tag, std::string_view message);
+
 // Tests capture log lines through a sink; returns the previous one. An empty sink restores stderr.
 using LogSink = std::function<void(LogLevel, std::string_view tag, std::string_view message)>;
 LogSink setLogSink(LogSink sink);

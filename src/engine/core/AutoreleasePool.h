@@ -8,6 +8,7 @@ namespace zen {
 
 class Ref;
 
+// Main thread only (checked in debug builds), like the reference counts it serves.
 class AutoreleasePool {
 public:
     static AutoreleasePool& shared();

@@ -5,7 +5,8 @@ namespace zen {
 
 // Objects start with a count of zero: the first RefPtr (or retain) owns them. A freshly created
 // object handed out as a raw pointer is put in the autorelease pool, which drops its hold at the
-// end of the frame, so an object nobody adopted is freed then. Main thread only.
+// end of the frame, so an object nobody adopted is freed then. Main thread only: debug and
+// sanitizer builds abort with one log line when a count is touched from another thread.
 class Ref {
 public:
     Ref(const Ref&) = delete;
