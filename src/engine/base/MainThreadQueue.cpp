@@ -1,7 +1,28 @@
 // The main-thread hand-over queue.
 #include "engine/base/MainThreadQueue.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+
 namespace zen {
+
+namespace {
+
+// One throwing task must not cost the others their turn, nor the frame its end.
+void runGuarded(const MainThreadQueue::Task& task) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        logError("main-queue", std::string("task threw, carrying on: ") + e.what());
+    } catch (...) {
+        logError("main-queue", "task threw a non-standard exception, carrying on");
+    }
+}
+
+}  // namespace
 
 MainThreadQueue& MainThreadQueue::shared() {
     static MainThreadQueue queue;
@@ -15,13 +36,25 @@ void MainThreadQueue::post(Task task) {
 }
 
 size_t MainThreadQueue::drain() {
+    ZINTRA_ASSERT_MAIN_THREAD("MainThreadQueue::drain");
     std::vector<Task> batch;
     {
         std::lock_guard lock(mutex_);
         batch.swap(tasks_);
     }
-    for (auto& task : batch) task();
+    for (auto& task : batch) runGuarded(task);
     return batch.size();
+}
+
+size_t MainThreadQueue::clear() {
+    ZINTRA_ASSERT_MAIN_THREAD("MainThreadQueue::clear");
+    std::vector<Task> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(tasks_);
+    }
+    // Destroyed here, outside the lock: a task's captures may post or take the lock again.
+    return dropped.size();
 }
 
 size_t MainThreadQueue::pending() const {

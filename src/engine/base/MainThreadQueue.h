@@ -19,8 +19,12 @@ public:
 
     // Runs every task posted before this call, in posting order; tasks posted while running wait
     // for the next drain so that a task re-posting itself cannot starve the frame. Main thread only.
-    // Returns how many ran.
+    // A task that throws is logged and the rest of the batch still runs. Returns how many ran.
     size_t drain();
+
+    // Drops every task not yet run, destroying them (and what they captured) on the calling
+    // thread, which should be the main one. Returns how many were dropped.
+    size_t clear();
 
     size_t pending() const;
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/ResetHooks.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/DrawContext.h"
 #include "engine/core/FrameView.h"
@@ -17,7 +19,10 @@ namespace zen {
 
 Director* Director::getInstance() {
     // Never destroyed: nodes released during process exit still reach it.
-    static Director* instance = new Director();
+    static Director* instance = [] {
+        mainThread::claim();
+        return new Director();
+    }();
     return instance;
 }
 
@@ -75,6 +80,7 @@ void Director::advance(double seconds) {
 }
 
 void Director::step(float dt) {
+    ZINTRA_ASSERT_MAIN_THREAD("Director::step");
     if (paused_) return;
     if (dt < 0) dt = 0;
     inFrame_ = true;
@@ -176,6 +182,7 @@ Vec2 Director::frameToDesign(const Vec2& pixel) const {
 }
 
 void Director::reset() {
+    ZINTRA_ASSERT_MAIN_THREAD("Director::reset");
     hasPending_ = false;
     pending_ = nullptr;
     if (running_) {
@@ -186,6 +193,10 @@ void Director::reset() {
     actions_.removeAllActions();
     scheduler_.unscheduleAll();
     events_->removeAllEventListeners();
+    // Services forget their state first: a hook may drop answers that would otherwise be
+    // posted, and anything still queued then belongs to the test that is ending.
+    ResetHooks::runAll();
+    MainThreadQueue::shared().clear();
     AutoreleasePool::shared().drain();
     view_.reset();
     inFrame_ = false;

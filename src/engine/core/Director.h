@@ -84,8 +84,9 @@ public:
     ActionManager& getActionManager() { return actions_; }
     EventDispatcher& getEventDispatcher() { return *events_; }
 
-    // Drops the scene, every schedule, action and listener, and returns to the start state
-    // (for tests). Main-thread tasks already posted stay queued.
+    // Drops the scene, every schedule, action and listener, runs every ResetHooks hook, drops
+    // main-thread tasks posted and not yet run (destroying them here, on the main thread), and
+    // returns to the start state (for tests).
     void reset();
 
 private:
