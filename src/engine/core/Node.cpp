@@ -25,6 +25,7 @@ const std::string kUpdateKey = "__update";
 Node::Node() : arrival_(nextArrival()) {}
 
 Node::~Node() {
+    lifetime_.reset();  // first: watchers must not reach a node that is being torn down
     Director* director = Director::getInstance();
     director->getActionManager().removeAllActionsFromTarget(this);
     director->getScheduler().unscheduleAllForTarget(this);
@@ -150,6 +151,13 @@ void Node::setDisplayFrameName(const std::string& frameName) {
 }
 
 void Node::setPercentage(float) {}
+
+// ---- identity ----
+
+std::weak_ptr<const void> Node::lifetime() const {
+    if (!lifetime_) lifetime_ = std::make_shared<const char>('\0');
+    return lifetime_;
+}
 
 // ---- tree ----
 

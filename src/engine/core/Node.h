@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -121,6 +122,9 @@ public:
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
+    // Expires when this node is destroyed (not when it is merely removed: a removed node lives
+    // until its last owner lets go). WeakPtr and the services' callback owners watch it.
+    std::weak_ptr<const void> lifetime() const;
     // Opaque to the engine: never read, copied or freed by it.
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
@@ -243,6 +247,8 @@ private:
 
     bool running_ = false;
     bool updateScheduled_ = false;
+    // Made on first request: most nodes are never watched.
+    mutable std::shared_ptr<const char> lifetime_;
 };
 
 }  // namespace zen
