@@ -52,9 +52,6 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         logError("events", "listener added twice ignored");
         return;
     }
-    if (listener->kind_ == EventListener::Kind::Custom) {
-        logWarn("events", "custom listener added with a node; it hears its event regardless of the node");
-    }
     listener->node_ = node;
     listener->registered_ = true;
     listeners_.emplace_back(listener);
@@ -74,6 +71,19 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
                                                              std::function<void(EventCustom*)> fn) {
     auto* l = EventListenerCustom::create(eventName, std::move(fn));
     addEventListener(l);
+    return l;
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> fn,
+                                                             Node* owner) {
+    auto* l = EventListenerCustom::create(eventName, std::move(fn));
+    if (!owner) {
+        // Falling back to a global listener would let a closed view hear the event.
+        logError("events", "custom listener for '" + eventName + "' without its node; not added");
+        return l;
+    }
+    addEventListenerWithSceneGraphPriority(l, owner);
     return l;
 }
 
@@ -175,7 +185,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!touchListener->onTouchBegan) continue;
         event.setCurrentTarget(l->node_);
-        const bool claimed = touchListener->onTouchBegan(active.touch.get(), &event);
+        auto began = touchListener->onTouchBegan;  // the handler may replace itself
+        const bool claimed = began(active.touch.get(), &event);
         if (claimed && l->registered_) {
             active.claimants.push_back(l);
             if (touchListener->isSwallowTouches()) break;
@@ -196,7 +207,7 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
         if (!stillListening(*l)) continue;
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l.get());
         event.setCurrentTarget(l->node_);
-        if (touchListener->onTouchMoved) touchListener->onTouchMoved(touch.get(), &event);
+        if (auto moved = touchListener->onTouchMoved) moved(touch.get(), &event);  // may replace itself
         if (event.isStopped()) break;
     }
 }

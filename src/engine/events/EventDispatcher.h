@@ -24,14 +24,23 @@ public:
     EventDispatcher();
     ~EventDispatcher();
 
+    // A listener may belong to one node only, and leaves with it: when the node is cleaned up
+    // (removed with cleanup, its scene replaced) or destroyed. Removal without cleanup keeps it.
     // Touch and key listeners are ordered by their node's place in the running scene: the node
     // drawn last hears first. Nodes that are hidden (or under a hidden ancestor) or not in the
-    // running scene hear nothing. A listener may belong to one node only, and leaves with it.
+    // running scene hear nothing.
+    // A custom listener given a node hears its event while the node is alive and not cleaned up,
+    // whether the node is running, hidden or detached: a view's listeners stop with the view.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    // Custom listeners hear their event name whatever the scene graph holds.
+    // Global custom listeners hear their event name until removed, whatever the scene graph
+    // holds; they suit services, not views.
     void addEventListener(EventListenerCustom* listener);
     EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                                 std::function<void(EventCustom*)> fn);
+    // The custom listener bound to `owner` (see above); views use this one. A null owner adds
+    // nothing: the returned listener is never called.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> fn, Node* owner);
 
     void removeEventListener(EventListener* listener);
     // Harmless for a name without listeners.
@@ -40,7 +49,8 @@ public:
     void removeAllEventListeners();
     size_t listenerCount() const { return listeners_.size(); }
 
-    // Synchronous, to every listener of the name present when the dispatch starts.
+    // Synchronous, to every listener of the name present when the dispatch starts, in the order
+    // they were added; one removed (or whose node was cleaned up) by an earlier one hears nothing.
     void dispatchCustomEvent(const std::string& eventName);
 
     // Entry points for the input back-end (and tests); locations in design units, y up.

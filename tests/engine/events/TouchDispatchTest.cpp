@@ -1,6 +1,8 @@
 // Single-touch dispatch: front-most first, claiming and swallowing, began/ended pairing, safety.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Layer.h"
 #include "engine/core/SceneTestBase.h"
 #include "engine/events/EventDispatcher.h"
@@ -228,6 +230,59 @@ TEST_F(TouchDispatchTest, LayerSurvivesTheDispatcherDroppingItsListeners) {
     play->setTouchEnabled(true);
     tap();
     EXPECT_EQ(play->touches.size(), 1u);
+}
+
+// Every sentinel alive right now; a handler asks it whether its own closure still exists
+// instead of reading its captures, which the fault frees.
+std::set<const void*>& liveSentinels() {
+    static std::set<const void*> live;
+    return live;
+}
+
+struct ClosureSentinel {
+    ClosureSentinel() { liveSentinels().insert(this); }
+    ClosureSentinel(const ClosureSentinel&) { liveSentinels().insert(this); }
+    ~ClosureSentinel() { liveSentinels().erase(this); }
+};
+
+// Puts into `slot` a handler that replaces itself, then notes whether its own closure survived.
+template <class R>
+void armSelfReplacing(EventListenerTouchOneByOne* l, std::function<R(Touch*, Event*)> EventListenerTouchOneByOne::*slot,
+                      std::vector<std::string>* out, const std::string& name) {
+    l->*slot = [sentinel = ClosureSentinel(), l, slot, out, name](Touch*, Event*) -> R {
+        // Everything the rest of the call needs, read before the swap.
+        auto* listener = l;
+        auto* log = out;
+        const std::string phase = name;
+        const void* self = &sentinel;
+        listener->*slot = [](Touch*, Event*) -> R {
+            if constexpr (!std::is_void_v<R>) return true;
+        };
+        log->push_back(phase + (liveSentinels().count(self) ? " kept its closure" : " freed its closure"));
+        if constexpr (!std::is_void_v<R>) return true;
+    };
+}
+
+TEST_F(TouchDispatchTest, HandlerReplacingItselfFinishesItsOwnCall) {
+    // A button may swap its own handler (first tap arms, the next one confirms).
+    const std::string phases[] = {"began", "moved", "ended", "cancelled"};
+    Strings expected;
+    for (const std::string& phase : phases) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [](Touch*, Event*) { return true; };
+        if (phase == "began") armSelfReplacing(l, &EventListenerTouchOneByOne::onTouchBegan, &log, phase);
+        if (phase == "moved") armSelfReplacing(l, &EventListenerTouchOneByOne::onTouchMoved, &log, phase);
+        if (phase == "ended") armSelfReplacing(l, &EventListenerTouchOneByOne::onTouchEnded, &log, phase);
+        if (phase == "cancelled") armSelfReplacing(l, &EventListenerTouchOneByOne::onTouchCancelled, &log, phase);
+        events().addEventListenerWithSceneGraphPriority(l, addProbe());
+        events().dispatchTouchBegan(0, {1, 1});
+        events().dispatchTouchMoved(0, {2, 2});
+        if (phase == "cancelled") events().dispatchTouchCancelled(0, {2, 2});
+        else events().dispatchTouchEnded(0, {2, 2});
+        events().removeEventListener(l);
+        expected.push_back(phase + " kept its closure");
+    }
+    EXPECT_EQ(log, expected);
 }
 
 }  // namespace
