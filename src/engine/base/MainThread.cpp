@@ -30,8 +30,13 @@ bool isMainThread() {
 }
 
 void check(const char* what) {
-    claim();
-    if (isMainThread()) return;
+    // Runs on every retain and release in checked builds: one load on the usual path.
+    const std::thread::id id = mainId().load(std::memory_order_relaxed);
+    if (id == std::this_thread::get_id()) return;
+    if (id == std::thread::id{}) {
+        claim();
+        if (mainId().load() == std::this_thread::get_id()) return;
+    }
     fatal("thread", std::string(what) + " off the main thread");
 }
 

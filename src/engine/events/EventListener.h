@@ -15,7 +15,8 @@ public:
     // A disabled listener hears nothing, not even the rest of a touch it claimed.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    // The node whose place in the scene graph orders this listener (null for node-less ones).
+    // The node this listener belongs to and leaves with; for touches and keys its place in the
+    // scene graph also orders the listener. Null for global listeners.
     Node* getAssociatedNode() const { return node_; }
     // False once removed from the dispatcher (a removed listener is never called again).
     bool isRegistered() const { return registered_; }

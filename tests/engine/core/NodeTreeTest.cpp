@@ -106,10 +106,12 @@ TEST_F(NodeTreeTest, BadAddsAreRefusedWithALogLine) {
 TEST_F(NodeTreeTest, UnadoptedNodesAreFreedAtTheEndOfTheFrame) {
     bool freedLoose = false, freedKept = false;
     ProbeNode::create()->destroyed = &freedLoose;
-    addProbe()->destroyed = &freedKept;
+    ProbeNode* kept = addProbe();
+    kept->destroyed = &freedKept;
     frame();
     EXPECT_TRUE(freedLoose);
     EXPECT_FALSE(freedKept);
+    kept->destroyed = nullptr;  // the fixture frees it after this flag has gone out of scope
 }
 
 TEST_F(NodeTreeTest, RemoveAllChildrenEmptiesAndFreesThem) {
