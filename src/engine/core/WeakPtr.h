@@ -1,4 +1,4 @@
-// Weak handle to a node: null once the node is destroyed, so a late callback can tell its view is gone.
+// Weak handle to a node: null once the node is destroyed, so late callbacks can tell.
 #pragma once
 
 #include <cstddef>
