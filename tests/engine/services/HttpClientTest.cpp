@@ -88,7 +88,9 @@ public:
         server_.set_tcp_nodelay(true);
         port = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // bind_to_any_port already listens, so early connections just wait in the queue.
+        // bind_to_any_port already listens, so early connections just wait in the queue. But a
+        // stop() before the loop runs is lost and the loop would never end, so wait for it.
+        while (!server_.is_running()) std::this_thread::yield();
     }
     ~TestServer() {
         release();
