@@ -6,12 +6,15 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/ResetHooks.h"
 #include "engine/resources/TextureCache.h"
 
 namespace zen {
 
 FontCache* FontCache::getInstance() {
     static FontCache cache;
+    static const bool hooked = (ResetHooks::add("fonts", [] { cache.clear(); }), true);
+    (void)hooked;
     return &cache;
 }
 
@@ -48,6 +51,10 @@ std::shared_ptr<Font> FontCache::getFont(const std::string& name, int pointSize,
     return open(fallbackFontPath(), pointSize, outline);
 }
 
-void FontCache::clear() { fonts_.clear(); }
+void FontCache::clear() {
+    fonts_.clear();
+    // So a missing font is reported again after a reset, not only in the first test that asks.
+    reportedMissing_.clear();
+}
 
 }  // namespace zen

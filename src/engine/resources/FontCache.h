@@ -21,6 +21,7 @@ public:
     // `outline` > 0 gives the variant whose glyphs are grown by that many pixels (outlined text).
     std::shared_ptr<Font> getFont(const std::string& name, int pointSize, int outline = 0);
 
+    // Forgets every opened font; labels holding one keep it.
     void clear();
 
     // The font used when a named one is missing.

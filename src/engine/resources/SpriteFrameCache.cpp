@@ -1,12 +1,16 @@
 // The sprite frame cache: explicit frames first, picture files second.
 #include "engine/resources/SpriteFrameCache.h"
 
+#include "engine/base/ResetHooks.h"
 #include "engine/resources/TextureCache.h"
 
 namespace zen {
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache cache;
+    static const bool hooked =
+        (ResetHooks::add("sprite-frames", [] { cache.removeSpriteFrames(); }), true);
+    (void)hooked;
     return &cache;
 }
 

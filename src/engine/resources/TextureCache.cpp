@@ -2,6 +2,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ResetHooks.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 
@@ -9,6 +10,10 @@ namespace zen {
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache cache;
+    // Holders of a texture keep it (shared ownership); the cache only forgets it.
+    static const bool hooked =
+        (ResetHooks::add("textures", [] { cache.removeAllTextures(); }), true);
+    (void)hooked;
     return &cache;
 }
 

@@ -20,7 +20,8 @@ public:
 
     // Stores RGBA pixels under `key`. A pixel texture already under that key is updated in place
     // (same object, higher version), so one animated picture never piles up textures.
-    TexturePtr addRawImage(const std::string& key, int width, int height, std::vector<uint8_t> rgba);
+    TexturePtr addRawImage(const std::string& key, int width, int height,
+                           std::vector<uint8_t> rgba);
 
     // What is stored under a key (a full path or a raw key), without loading anything.
     TexturePtr getTextureForKey(const std::string& key) const;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,59 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
+// Absolute and without "." or ".." steps or doubled separators; relative paths are taken against
+// the current folder.
+fs::path absoluteNormal(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) absolute = fs::path(path);
+    return absolute.lexically_normal();
+}
+
+// With links resolved as far as the path exists, so a link cannot lead a write out of a folder.
+fs::path resolvedPath(const fs::path& path) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(path, ec);
+    return ec ? path : real;
+}
+
+std::string withoutTrailingSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+// True when `path` is `folder` itself or lies below it; both absolute and normal.
+bool isInside(const fs::path& path, const fs::path& folder, bool mayBeTheFolder) {
+    auto p = path.begin();
+    for (const fs::path& part : folder) {
+        if (part.empty()) continue;  // the trailing "" of "dir/"
+        if (p == path.end() || *p != part) return false;
+        ++p;
+    }
+    while (p != path.end() && p->empty()) ++p;
+    return p != path.end() || mayBeTheFolder;
+}
+
+// Temporary names are "." + target name + ".tmp-" + six characters from mkostemp.
+constexpr const char* kTempMarker = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;
+
+// What an interrupted write of `target` left behind: its own temporaries, and nobody else's.
+void removeStaleTemporaries(const std::string& dir, const std::string& targetName) {
+    const std::string prefix = "." + targetName + kTempMarker;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTempSuffixLength ||
+            name.compare(0, prefix.size(), prefix))
+            continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
+}
+
 // Makes the rename itself durable; failure here does not undo a completed write.
 void syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -129,7 +183,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         std::string candidate = join(dir, name);
         if (isRegularFile(candidate)) return candidate;
     }
-    std::string inWritable = join(getWritablePath(), name);
+    const std::string writable = getWritablePath();
+    std::string inWritable = join(writable, name);
+    if (!isInside(fs::path(inWritable).lexically_normal(), fs::path(writable), false)) return {};
     return isRegularFile(inWritable) ? inWritable : std::string();
 }
 
@@ -158,9 +214,68 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     return std::string(data.begin(), data.end());
 }
 
+std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFileCapped(const std::string& name,
+                                                                          std::size_t maxBytes,
+                                                                          bool* tooBig) const {
+    if (tooBig) *tooBig = false;
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        logWarn(kTag, "cannot open " + path + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    auto refuseAsTooBig = [&] {
+        ::close(fd);
+        if (tooBig) *tooBig = true;
+        logWarn(kTag, path + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
+        return std::nullopt;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 &&
+        static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        return refuseAsTooBig();
+    }
+    // One byte beyond the cap tells a file that grew since the size was taken.
+    std::vector<std::uint8_t> data;
+    const std::size_t limit = maxBytes + 1;
+    data.resize(std::min<std::size_t>(limit, st.st_size > 0 ? st.st_size + 1 : 4096));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (data.size() >= limit) break;
+            data.resize(std::min(limit, data.size() * 2));
+        }
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            logWarn(kTag, "cannot read " + path + ": " + std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes) return refuseAsTooBig();
+    ::close(fd);
+    data.resize(got);
+    return data;
+}
+
+std::optional<std::string> FileUtils::getStringFromFileCapped(const std::string& name,
+                                                              std::size_t maxBytes,
+                                                              bool* tooBig) const {
+    auto data = getDataFromFileCapped(name, maxBytes, tooBig);
+    if (!data) return std::nullopt;
+    return std::string(data->begin(), data->end());
+}
+
 std::string FileUtils::writableDirLocked() const {
-    return withTrailingSlash(writableOverride_.empty() ? environmentWritableDir()
-                                                       : writableOverride_);
+    if (!writableOverride_.empty()) return writableOverride_;
+    if (environmentChoice_.empty()) {
+        environmentChoice_ = withTrailingSlash(absoluteNormal(environmentWritableDir()).string());
+    }
+    return environmentChoice_;
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -179,11 +294,22 @@ std::string FileUtils::getWritablePath() const {
 
 void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard lock(mutex_);
-    writableOverride_ = dir;
+    writableOverride_ =
+        dir.empty() ? std::string() : withTrailingSlash(absoluteNormal(dir).string());
+    environmentChoice_.clear();
 }
 
-std::string FileUtils::resolveForWrite(const std::string& path) const {
-    return isAbsolute(path) ? path : join(getWritablePath(), path);
+std::optional<std::string> FileUtils::resolveForWrite(const std::string& path, const char* what,
+                                                      bool mayBeTheFolder) const {
+    const std::string writable = getWritablePath();
+    const fs::path target = absoluteNormal(isAbsolute(path) ? path : join(writable, path));
+    const fs::path folder = resolvedPath(fs::path(withoutTrailingSlash(writable)));
+    if (!isInside(resolvedPath(target), folder, mayBeTheFolder)) {
+        logError(kTag, std::string(what) + " refused: " + path +
+                           " is outside the writable folder " + writable);
+        return std::nullopt;
+    }
+    return withoutTrailingSlash(target.string());
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
@@ -201,12 +327,17 @@ bool FileUtils::writeBytesToFile(const void* bytes, std::size_t size,
         logError(kTag, "write refused: empty path");
         return false;
     }
-    const std::string target = resolveForWrite(path);
+    const auto resolved = resolveForWrite(path, "write");
+    if (!resolved) return false;
+    const std::string& target = *resolved;
     const fs::path targetPath(target);
     std::string dir = targetPath.parent_path().string();
     if (dir.empty()) dir = ".";
+    // Before this write adds its own, so a full disk gets the space back first.
+    removeStaleTemporaries(dir, targetPath.filename().string());
     // A unique name per attempt, so a temporary file left by a crash never blocks the next write.
-    std::string tmpl = join(dir, "." + targetPath.filename().string() + ".tmp-XXXXXX");
+    std::string tmpl = join(dir, "." + targetPath.filename().string() + kTempMarker +
+                                     std::string(kTempSuffixLength, 'X'));
     std::vector<char> tmpName(tmpl.begin(), tmpl.end());
     tmpName.push_back('\0');
     int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
@@ -236,14 +367,18 @@ bool FileUtils::writeBytesToFile(const void* bytes, std::size_t size,
 
 bool FileUtils::removeFile(const std::string& path) const {
     if (path.empty()) return false;
-    const std::string target = resolveForWrite(path);
-    if (::unlink(target.c_str()) == 0 || errno == ENOENT) return true;
-    logWarn(kTag, "cannot remove " + target + ": " + std::strerror(errno));
+    const auto target = resolveForWrite(path, "remove");
+    if (!target) return false;
+    if (::unlink(target->c_str()) == 0 || errno == ENOENT) return true;
+    logWarn(kTag, "cannot remove " + *target + ": " + std::strerror(errno));
     return false;
 }
 
-bool FileUtils::createDirectory(const std::string& path) const {
-    if (path.empty()) return false;
+bool FileUtils::createDirectory(const std::string& dir) const {
+    if (dir.empty()) return false;
+    const auto resolved = resolveForWrite(dir, "create folder", /*mayBeTheFolder=*/true);
+    if (!resolved) return false;
+    const std::string& path = *resolved;
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec && !isDirectoryExist(path)) {

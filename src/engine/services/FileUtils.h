@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
     std::vector<std::string> getSearchPaths() const;
 
     // The full path of an existing file: an absolute name as it is, a relative one through the
-    // search paths in order and then the writable folder. Empty when nothing exists.
+    // search paths in order and then the writable folder. A file in the writable folder is found
+    // only when no asset of that name exists, so something downloaded or saved there never
+    // shadows an asset; a name that climbs out of the writable folder ("../x") is not looked up
+    // there at all. Empty when nothing exists.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     bool isDirectoryExist(const std::string& path) const;
@@ -32,34 +36,57 @@ public:
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
 
-    // The player's folder, with a trailing "/", created on demand. Chosen by, strongest first:
-    // setWritablePath, $ZINTRA_DATA_DIR, $XDG_DATA_HOME/zintra, ~/.local/share/zintra.
+    // The same look-up, for input that may be hostile or damaged: a file larger than maxBytes is
+    // refused from its size before anything is read, and reading stops at maxBytes + 1 in case it
+    // grows meanwhile. Nullopt when missing, unreadable or too big; *tooBig (when given) tells the
+    // last case apart, which also logs one line.
+    std::optional<std::vector<std::uint8_t>> getDataFromFileCapped(const std::string& name,
+                                                                   std::size_t maxBytes,
+                                                                   bool* tooBig = nullptr) const;
+    std::optional<std::string> getStringFromFileCapped(const std::string& name,
+                                                       std::size_t maxBytes,
+                                                       bool* tooBig = nullptr) const;
+
+    // The player's folder, absolute, with a trailing "/", created on demand. Chosen by, strongest
+    // first: setWritablePath, $ZINTRA_DATA_DIR, $XDG_DATA_HOME/zintra, ~/.local/share/zintra,
+    // ./zintra-data. A relative choice is made absolute against the current folder once, when it
+    // is chosen, so a later change of folder cannot move the player's data; the environment is
+    // read at the first use and again after setWritablePath("").
     std::string getWritablePath() const;
     // An empty dir goes back to the environment's choice.
     void setWritablePath(const std::string& dir);
 
     // Replace the whole file atomically: a temporary file in the same folder is written, synced
     // and renamed over the target, so a crash at any point leaves either the old or the new
-    // content. Relative paths are taken under the writable folder. False (and one log line) on
-    // failure, with the old file untouched.
+    // content. Temporaries of the same target left by an earlier crash are removed first (one
+    // process owns the writable folder). Relative paths are taken under the writable folder.
+    // False (and one log line) on failure, with the old file untouched.
+    //
+    // Every write, remove and createDirectory is confined to the writable folder: a path that
+    // resolves outside it ("..", another absolute folder, a link leading out) is refused with one
+    // log line and false.
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     bool writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& path) const;
     bool writeBytesToFile(const void* bytes, std::size_t size, const std::string& path) const;
 
     // True when the file is gone afterwards (absent already counts).
     bool removeFile(const std::string& path) const;
-    // Creates every missing folder on the way; true when the folder exists afterwards.
+    // Creates every missing folder on the way (relative paths under the writable folder); true
+    // when the folder exists afterwards.
     bool createDirectory(const std::string& path) const;
 
 private:
     FileUtils();
-    std::string resolveForWrite(const std::string& path) const;
+    // The absolute target inside the writable folder, or nullopt (logged) when it lies outside.
+    std::optional<std::string> resolveForWrite(const std::string& path, const char* what,
+                                               bool mayBeTheFolder = false) const;
     std::string writableDirLocked() const;
 
     mutable std::mutex mutex_;
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writableOverride_;
+    mutable std::string environmentChoice_;  // absolute; empty until first asked
 };
 
 }  // namespace zen

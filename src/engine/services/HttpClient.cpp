@@ -7,9 +7,11 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/ResetHooks.h"
 
 namespace zen {
 namespace {
@@ -50,10 +52,14 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->aborting->load() ? 1 : 0;
 }
 
-void postAnswer(HttpRequest::Callback callback, HttpResponse response) {
-    if (!callback) return;
-    MainThreadQueue::shared().post(
-        [callback = std::move(callback), response = std::move(response)] { callback(response); });
+// A default weak_ptr and one whose object died are both "expired"; only the first means "no owner".
+bool hasOwner(const std::weak_ptr<const void>& owner) {
+    const std::weak_ptr<const void> none;
+    return owner.owner_before(none) || none.owner_before(owner);
+}
+
+bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
 }
 
 std::unique_ptr<HttpClient>& sharedSlot() {
@@ -68,8 +74,77 @@ std::mutex& sharedMutex() {
 
 }  // namespace
 
+struct HttpClient::Pending {
+    struct Entry {
+        HttpRequest::Callback callback;
+        std::weak_ptr<const void> owner;
+        bool owned = false;
+        std::string tag;
+    };
+    std::mutex mutex;
+    std::unordered_map<HttpRequestId, Entry> entries;
+
+    bool contains(HttpRequestId id) {
+        std::lock_guard lock(mutex);
+        return entries.count(id) != 0;
+    }
+
+    // Takes out the entries `match` accepts; the caller destroys them outside the lock, so a
+    // capture's destructor may call back into the client.
+    template <typename Match>
+    std::vector<Entry> take(Match match) {
+        std::vector<Entry> out;
+        std::lock_guard lock(mutex);
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (match(it->first, it->second)) {
+                out.push_back(std::move(it->second));
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return out;
+    }
+
+    // Runs on the main thread. The owner is checked here, right before the call, so an answer
+    // that was queued while its owner was still alive is dropped all the same.
+    static void deliver(const std::shared_ptr<Pending>& self, HttpRequestId id,
+                        const HttpResponse& response) {
+        Entry entry;
+        {
+            std::lock_guard lock(self->mutex);
+            auto it = self->entries.find(id);
+            if (it == self->entries.end()) return;
+            entry = std::move(it->second);
+            self->entries.erase(it);
+        }
+        if (entry.owned && entry.owner.expired()) return;
+        if (entry.callback) entry.callback(response);
+    }
+
+    static void post(std::shared_ptr<Pending> self, HttpRequestId id, HttpResponse response) {
+        MainThreadQueue::shared().post(
+            [self = std::move(self), id, response = std::move(response)] {
+                deliver(self, id, response);
+            });
+    }
+};
+
 HttpClient* HttpClient::getInstance() {
     std::lock_guard lock(sharedMutex());
+    static std::once_flag hookAdded;
+    std::call_once(hookAdded, [] {
+        // Answers meant for one test's views must never reach the next test.
+        ResetHooks::add("http", [] {
+            HttpClient* client = nullptr;
+            {
+                std::lock_guard lock(sharedMutex());
+                client = sharedSlot().get();
+            }
+            // Outside the lock: a dropped capture may itself reach for the shared client.
+            if (client) client->cancelEverything();
+        });
+    });
     if (!sharedSlot()) sharedSlot() = std::make_unique<HttpClient>();
     return sharedSlot().get();
 }
@@ -79,7 +154,7 @@ void HttpClient::destroyInstance() {
     sharedSlot().reset();
 }
 
-HttpClient::HttpClient(int parallelWorkers) {
+HttpClient::HttpClient(int parallelWorkers) : pending_(std::make_shared<Pending>()) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     workers_.emplace_back([this] { workerLoop(/*serial=*/true); });
@@ -99,6 +174,8 @@ HttpClient::~HttpClient() {
     }
     wake_.notify_all();
     for (auto& worker : workers_) worker.join();
+    // Destroyed here, on the destroying thread, never on a worker.
+    auto dropped = pending_->take([](HttpRequestId, const Pending::Entry&) { return true; });
 }
 
 void HttpClient::setTimeoutForConnect(double seconds) {
@@ -131,31 +208,71 @@ std::size_t HttpClient::getMaxBodySize() const {
     return maxBody_;
 }
 
-void HttpClient::send(HttpRequest request) { enqueue(std::move(request), /*serial=*/true); }
-
-void HttpClient::sendImmediate(HttpRequest request) {
-    enqueue(std::move(request), /*serial=*/false);
+HttpRequestId HttpClient::send(HttpRequest request) {
+    return enqueue(std::move(request), /*serial=*/true);
 }
 
-void HttpClient::enqueue(HttpRequest request, bool serial) {
-    if (!hasWebScheme(request.url)) {
-        // The address comes from outside; never let it reach file:// or other handlers.
-        HttpResponse refused;
-        refused.url = request.url;
-        refused.tag = request.tag;
-        refused.errorText = "refused: only http and https addresses are fetched";
-        logWarn(kTag, refused.errorText + " (" + request.url + ")");
-        postAnswer(std::move(request.callback), std::move(refused));
-        return;
-    }
+HttpRequestId HttpClient::sendImmediate(HttpRequest request) {
+    return enqueue(std::move(request), /*serial=*/false);
+}
+
+HttpRequestId HttpClient::enqueue(HttpRequest request, bool serial) {
+    Job job;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        Job job{std::move(request), connectTimeout_, readTimeout_, maxBody_};
+        if (stopping_) return 0;
+        job = Job{nextId_++, request.url, request.tag, connectTimeout_, readTimeout_, maxBody_};
+    }
+    {
+        std::lock_guard lock(pending_->mutex);
+        bool owned = hasOwner(request.owner);
+        pending_->entries[job.id] = {std::move(request.callback), std::move(request.owner), owned,
+                                     request.tag};
+    }
+    if (!hasWebScheme(job.url)) {
+        // The address comes from outside; never let it reach file:// or other handlers.
+        HttpResponse refused;
+        refused.url = job.url;
+        refused.tag = job.tag;
+        refused.errorText = "refused: only http and https addresses are fetched";
+        logWarn(kTag, refused.errorText + " (" + job.url + ")");
+        Pending::post(pending_, job.id, std::move(refused));
+        return job.id;
+    }
+    const HttpRequestId id = job.id;
+    {
+        std::lock_guard lock(mutex_);
         (serial ? serialQueue_ : parallelQueue_).push_back(std::move(job));
         ++outstanding_;
     }
     wake_.notify_all();
+    return id;
+}
+
+void HttpClient::cancel(HttpRequestId id) {
+    auto dropped =
+        pending_->take([id](HttpRequestId key, const Pending::Entry&) { return key == id; });
+}
+
+void HttpClient::cancelAll(const std::weak_ptr<const void>& owner) {
+    if (!hasOwner(owner)) return;
+    auto dropped = pending_->take([&](HttpRequestId, const Pending::Entry& e) {
+        return e.owned && sameOwner(e.owner, owner);
+    });
+}
+
+void HttpClient::cancelTag(const std::string& tag) {
+    auto dropped =
+        pending_->take([&](HttpRequestId, const Pending::Entry& e) { return e.tag == tag; });
+}
+
+void HttpClient::cancelEverything() {
+    auto dropped = pending_->take([](HttpRequestId, const Pending::Entry&) { return true; });
+}
+
+std::size_t HttpClient::pendingCount() const {
+    std::lock_guard lock(pending_->mutex);
+    return pending_->entries.size();
 }
 
 bool HttpClient::waitUntilIdle(std::chrono::milliseconds timeout) {
@@ -175,10 +292,14 @@ void HttpClient::workerLoop(bool serial) {
             job = std::move(queue.front());
             queue.pop_front();
         }
-        HttpResponse response = perform(curl, job);
+        // A request cancelled while it waited is not fetched at all.
+        if (pending_->contains(job.id)) {
+            HttpResponse response = perform(curl, job);
+            std::lock_guard lock(mutex_);
+            if (!stopping_) Pending::post(pending_, job.id, std::move(response));
+        }
         {
             std::lock_guard lock(mutex_);
-            if (!stopping_) postAnswer(std::move(job.request.callback), std::move(response));
             --outstanding_;
         }
         idle_.notify_all();
@@ -188,8 +309,8 @@ void HttpClient::workerLoop(bool serial) {
 
 HttpResponse HttpClient::perform(void* handle, const Job& job) {
     HttpResponse response;
-    response.url = job.request.url;
-    response.tag = job.request.tag;
+    response.url = job.url;
+    response.tag = job.tag;
     auto* curl = static_cast<CURL*>(handle);
     if (!curl) {
         response.errorText = "cannot start a transfer";
@@ -202,7 +323,7 @@ HttpResponse HttpClient::perform(void* handle, const Job& job) {
     auto readSeconds = static_cast<long>(std::max(1.0, std::ceil(job.readTimeout)));
     auto connectMs = static_cast<long>(std::max(1.0, job.connectTimeout * 1000.0));
 
-    curl_easy_setopt(curl, CURLOPT_URL, job.request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

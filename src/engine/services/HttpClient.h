@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,12 +32,20 @@ struct HttpRequest {
     std::string url;
     std::string tag;
     Callback callback;
+    // When set, the answer is dropped unless this is still alive at the moment the callback would
+    // run (e.g. Node::lifetime() of the view that asked). Left empty, the answer always arrives.
+    std::weak_ptr<const void> owner = {};
 };
+
+// Names one sent request for cancel(); 0 is never used.
+using HttpRequestId = std::uint64_t;
 
 // Only http:// and https:// addresses are fetched (redirects included); anything else fails at
 // once. Time-outs and the body cap are read when a request is sent. Callbacks run on the main
-// thread through MainThreadQueue, never on a worker. Destroying the client aborts transfers in
-// flight and joins its threads; answers not yet handed over are dropped.
+// thread through MainThreadQueue, never on a worker; workers never hold a callback, so its
+// captures are destroyed on the main thread (after it ran, or when it is dropped) or on the
+// thread that destroys the client. Destroying the client aborts transfers in flight and joins its
+// threads; answers not yet delivered are dropped, including those already queued.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -56,22 +65,39 @@ public:
     std::size_t getMaxBodySize() const;
 
     // Queued: these requests run one after another, in the order sent.
-    void send(HttpRequest request);
+    HttpRequestId send(HttpRequest request);
     // Run at once, beside each other, on the worker pool.
-    void sendImmediate(HttpRequest request);
+    HttpRequestId sendImmediate(HttpRequest request);
+
+    // Each drops the answers of the matching requests: a queued request is not fetched, a
+    // transfer in flight runs to its end unheard, an answer already queued for the main thread is
+    // not delivered. The dropped callbacks are destroyed on the calling thread. Main thread.
+    void cancel(HttpRequestId id);
+    void cancelAll(const std::weak_ptr<const void>& owner);
+    void cancelTag(const std::string& tag);
+    void cancelEverything();
+    // Requests whose answer has not been delivered or dropped yet.
+    std::size_t pendingCount() const;
 
     // Waits until every request sent so far has had its answer handed to the main thread.
     // False on time-out.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
 
 private:
+    // What a worker needs: no callback, so nothing of the caller's is ever touched off the main
+    // thread.
     struct Job {
-        HttpRequest request;
-        double connectTimeout;
-        double readTimeout;
-        std::size_t maxBody;
+        HttpRequestId id = 0;
+        std::string url;
+        std::string tag;
+        double connectTimeout = 0;
+        double readTimeout = 0;
+        std::size_t maxBody = 0;
     };
-    void enqueue(HttpRequest request, bool serial);
+    // Callbacks waiting for their answer, shared with the answers queued for the main thread so
+    // that those can tell a dropped request after the client itself is gone.
+    struct Pending;
+    HttpRequestId enqueue(HttpRequest request, bool serial);
     void workerLoop(bool serial);
     HttpResponse perform(void* curl, const Job& job);
 
@@ -86,6 +112,8 @@ private:
     double connectTimeout_ = 30.0;
     double readTimeout_ = 30.0;
     std::size_t maxBody_ = 8u << 20;
+    HttpRequestId nextId_ = 1;
+    std::shared_ptr<Pending> pending_;
     std::vector<std::thread> workers_;
 };
 

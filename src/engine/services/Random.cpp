@@ -46,6 +46,12 @@ std::mt19937& Random::shared() {
 
 void Random::seed(std::uint32_t value) { shared().seed(value); }
 
+std::uint32_t Random::seedFromSystem() {
+    const std::uint32_t value = systemRandom32();
+    seed(value);
+    return value;
+}
+
 std::uint32_t Random::systemRandom32() {
     Source source;
     {
@@ -56,7 +62,8 @@ std::uint32_t Random::systemRandom32() {
     std::uint32_t value = 0;
     if (readDevice(value)) return value;
     static std::once_flag reported;
-    std::call_once(reported, [] { logWarn("random", "cannot read /dev/urandom, using random_device"); });
+    std::call_once(reported,
+                   [] { logWarn("random", "cannot read /dev/urandom, using random_device"); });
     std::random_device device;
     return device();
 }

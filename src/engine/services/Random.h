@@ -11,10 +11,13 @@ class Random {
 public:
     using Source = std::function<std::uint32_t()>;
 
-    // One MT19937 for the whole process. Default-seeded until seed() is called; the program
-    // seeds it once at start from systemRandom32().
+    // One MT19937 for the whole process. Default-seeded until seeded; the program calls
+    // seedFromSystem() once at start, or seed(N) to replay a run.
     static std::mt19937& shared();
     static void seed(std::uint32_t value);
+    // Seeds the shared generator from systemRandom32() and returns the seed, so a run can be
+    // logged and replayed later with seed(N).
+    static std::uint32_t seedFromSystem();
 
     // 32 bits from "/dev/urandom" (or the replacement source). If the device cannot be read the
     // value comes from std::random_device, with one log line.

@@ -2,6 +2,8 @@
 #include "engine/services/UserDefault.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -52,6 +54,27 @@ int clampToInt(double d) {
     return static_cast<int>(d);  // toward zero
 }
 
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// SQLite creates the journal and its shared-memory index with the mode of the database file, so
+// a run that found the file read-only leaves both read-only behind; once the file is writable
+// again they would keep the store read-only for good. They get the file's mode back; the index
+// (only an index of the journal) may also be removed for SQLite to rebuild, the journal never.
+void repairJournalModes(const std::string& dbPath) {
+    struct stat db {};
+    if (::stat(dbPath.c_str(), &db) != 0 || ::access(dbPath.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = dbPath + suffix;
+        if (!exists(side) || ::access(side.c_str(), W_OK) == 0) continue;
+        if (::chmod(side.c_str(), db.st_mode & 0666) != 0 && suffix[1] == 's') {
+            ::unlink(side.c_str());
+        }
+    }
+}
+
 std::unique_ptr<UserDefault>& sharedSlot() {
     static std::unique_ptr<UserDefault> slot;
     return slot;
@@ -64,17 +87,12 @@ std::mutex& sharedMutex() {
 
 }  // namespace
 
-struct UserDefault::Stored {
-    Type type = Type::String;
-    std::int64_t i = 0;
-    double d = 0;
-    std::string s;
-};
-
 UserDefault* UserDefault::getInstance() {
     std::lock_guard lock(sharedMutex());
     auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<UserDefault>(FileUtils::getInstance()->getWritablePath() + kFileName);
+    if (!slot)
+        slot =
+            std::make_unique<UserDefault>(FileUtils::getInstance()->getWritablePath() + kFileName);
     return slot.get();
 }
 
@@ -96,8 +114,10 @@ UserDefault::UserDefault(std::string path) : path_(std::move(path)) {
     persistent_ = open();
     if (!db_) {
         logError(kTag, "cannot use " + path_ + " (" + lastMessage_ +
-                           "); settings are kept in memory for this run");
-        openFile(":memory:");
+                           "); settings are kept in memory until it can be written");
+    } else if (!persistent_) {
+        logError(kTag, path_ + " is read-only; changed settings are kept in memory until it " +
+                           "can be written");
     }
 }
 
@@ -123,8 +143,8 @@ bool UserDefault::openFile(const char* file) {
         close();
         return false;
     };
-    int rc = sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                             SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(
+        file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -141,11 +161,22 @@ bool UserDefault::openFile(const char* file) {
         return fail(rc);
     }
     rc = sqlite3_step(check);
-    bool healthy = rc == SQLITE_ROW &&
-                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        verdict = text ? text : "";
+    } else {
+        verdict = sqlite3_errmsg(db_);  // before finalize replaces it with "not an error"
+    }
+    const bool healthy = rc == SQLITE_ROW && verdict == "ok";
     if (!healthy && rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
     sqlite3_finalize(check);
-    if (!healthy) return fail(rc);
+    if (!healthy) {
+        lastCode_ = rc;
+        lastMessage_ = verdict;
+        close();
+        return false;
+    }
     const char* schema =
         "CREATE TABLE IF NOT EXISTS settings ("
         " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
@@ -164,19 +195,29 @@ bool UserDefault::openFile(const char* file) {
     return true;
 }
 
+// True when the store is open for writing; an existing file that only opens read-only stays open
+// for reading.
 bool UserDefault::open() {
-    if (openFile(path_.c_str())) return true;
+    repairJournalModes(path_);
+    if (openFile(path_.c_str())) return sqlite3_db_readonly(db_, "main") == 0;
     if (!isCorruption(lastCode_)) return false;
     std::string why = lastMessage_;
     recoverFromCorruption(why.c_str());
     return persistent_;
 }
 
+// Every damaged copy is kept: the first as ".corrupt", later ones numbered.
+std::string UserDefault::nextAsideName() const {
+    const std::string base = path_ + ".corrupt";
+    std::string name = base;
+    for (int n = 1; exists(name) || exists(name + "-wal"); ++n)
+        name = base + "." + std::to_string(n);
+    return name;
+}
+
 void UserDefault::recoverFromCorruption(const char* why) {
     close();
-    const std::string aside = path_ + ".corrupt";
-    std::remove((aside + "-wal").c_str());
-    std::remove((aside + "-shm").c_str());
+    const std::string aside = nextAsideName();
     std::rename(path_.c_str(), aside.c_str());
     // The journal belongs with the damaged file; the shared-memory index is rebuilt anyway.
     std::rename((path_ + "-wal").c_str(), (aside + "-wal").c_str());
@@ -185,11 +226,14 @@ void UserDefault::recoverFromCorruption(const char* why) {
     logError(kTag, path_ + " is damaged (" + why + "); moved aside as " + aside +
                        (persistent_ ? ", starting a fresh store"
                                     : ", and a fresh one cannot be made: settings in memory"));
-    if (!persistent_) openFile(":memory:");
 }
 
 bool UserDefault::read(const std::string& key, Stored& out) {
     std::lock_guard lock(mutex_);
+    if (auto kept = unflushed_.find(key); kept != unflushed_.end()) {
+        out = kept->second;
+        return true;
+    }
     if (!select_) return false;
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(select_);
@@ -214,21 +258,25 @@ bool UserDefault::read(const std::string& key, Stored& out) {
     return found;
 }
 
-bool UserDefault::writeOnce(const std::string& key, Type type, std::int64_t i, double d,
-                            const std::string* s, int& rc) {
+bool UserDefault::writeOnce(const std::string& key, const Stored& value, int& rc) {
     if (!upsert_) {
         rc = SQLITE_MISUSE;
         return false;
     }
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
-    switch (type) {
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.type));
+    switch (value.type) {
         case Type::Bool:
-        case Type::Int: sqlite3_bind_int64(upsert_, 3, i); break;
+        case Type::Int:
+            sqlite3_bind_int64(upsert_, 3, value.i);
+            break;
         case Type::Float:
-        case Type::Double: sqlite3_bind_double(upsert_, 3, d); break;
+        case Type::Double:
+            sqlite3_bind_double(upsert_, 3, value.d);
+            break;
         case Type::String:
-            sqlite3_bind_text(upsert_, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(upsert_, 3, value.s.data(), static_cast<int>(value.s.size()),
+                              SQLITE_TRANSIENT);
             break;
     }
     rc = sqlite3_step(upsert_);
@@ -237,25 +285,83 @@ bool UserDefault::writeOnce(const std::string& key, Type type, std::int64_t i, d
     return rc == SQLITE_DONE;
 }
 
-bool UserDefault::write(const std::string& key, Type type, std::int64_t i, double d,
-                        const std::string* s) {
-    std::lock_guard lock(mutex_);
-    int rc = SQLITE_OK;
-    if (writeOnce(key, type, i, d, s, rc)) {
-        ++writes_;
-        return true;
+// All kept values in one transaction (a single one needs none of its own).
+bool UserDefault::commitUnflushed(int& rc) {
+    if (!upsert_) {
+        rc = SQLITE_MISUSE;
+        return false;
     }
-    std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    if (isCorruption(rc) && persistent_) {
-        recoverFromCorruption(why.c_str());
-        if (writeOnce(key, type, i, d, s, rc)) {
-            ++writes_;
-            return true;
+    if (unflushed_.size() == 1) {
+        const auto& [key, value] = *unflushed_.begin();
+        return writeOnce(key, value, rc);
+    }
+    if ((rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return false;
+    }
+    for (const auto& [key, value] : unflushed_) {
+        if (!writeOnce(key, value, rc)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
         }
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     }
-    logError(kTag, "cannot store '" + key + "': " + why);
+    if ((rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+// Puts every kept value on disk. A store that is not open for writing is reopened first, so a
+// file that became writable (or a folder that appeared) is picked up.
+bool UserDefault::flushUnflushed(std::string& why) {
+    if (unflushed_.empty()) return true;
+    if (!persistent_) {
+        close();
+        persistent_ = open();
+        if (!db_) {
+            why = lastMessage_;
+            return false;
+        }
+    }
+    int rc = SQLITE_OK;
+    bool done = commitUnflushed(rc);
+    if (!done) {
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (isCorruption(rc) && persistent_) {
+            recoverFromCorruption(why.c_str());
+            done = commitUnflushed(rc);
+            if (!done) why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        }
+    }
+    if (!done) {
+        persistent_ = false;  // reopen before the next attempt
+        return false;
+    }
+    persistent_ = true;
+    writes_ += unflushed_.size();
+    unflushed_.clear();
+    return true;
+}
+
+bool UserDefault::write(const std::string& key, Stored value) {
+    std::lock_guard lock(mutex_);
+    unflushed_[key] = std::move(value);
+    std::string why;
+    if (flushUnflushed(why)) return true;
+    logError(kTag, "cannot store '" + key + "' in " + path_ + " (" + why +
+                       "); kept in memory and written when the file allows it");
     return false;
+}
+
+void UserDefault::flush() {
+    std::lock_guard lock(mutex_);
+    std::string why;
+    flushUnflushed(why);  // the failed write has already said why
+}
+
+bool UserDefault::isPersistent() const {
+    std::lock_guard lock(mutex_);
+    return persistent_ && unflushed_.empty();
 }
 
 bool UserDefault::hasKey(const std::string& key) {
@@ -268,9 +374,11 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     if (!read(key, v)) return defaultValue;
     switch (v.type) {
         case Type::Bool:
-        case Type::Int: return v.i != 0;
+        case Type::Int:
+            return v.i != 0;
         case Type::Float:
-        case Type::Double: return std::isnan(v.d) ? defaultValue : v.d != 0;
+        case Type::Double:
+            return std::isnan(v.d) ? defaultValue : v.d != 0;
         case Type::String:
             if (v.s == "true" || v.s == "1") return true;
             if (v.s == "false" || v.s == "0" || v.s.empty()) return false;
@@ -284,9 +392,11 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
     if (!read(key, v)) return defaultValue;
     switch (v.type) {
         case Type::Bool:
-        case Type::Int: return static_cast<double>(v.i);
+        case Type::Int:
+            return static_cast<double>(v.i);
         case Type::Float:
-        case Type::Double: return v.d;
+        case Type::Double:
+            return v.d;
         case Type::String: {
             double parsed = 0;
             return parseNumber(v.s, parsed) ? parsed : defaultValue;
@@ -304,13 +414,15 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     if (!read(key, v)) return defaultValue;
     switch (v.type) {
         case Type::Bool:
-        case Type::Int: return clampToInt(static_cast<double>(v.i));
+        case Type::Int:
+            return clampToInt(static_cast<double>(v.i));
         case Type::Float:
-        case Type::Double: return std::isnan(v.d) ? defaultValue : clampToInt(v.d);
+        case Type::Double:
+            return std::isnan(v.d) ? defaultValue : clampToInt(v.d);
         case Type::String: {
             double parsed = 0;
             return parseNumber(v.s, parsed) && !std::isnan(parsed) ? clampToInt(parsed)
-                                                                  : defaultValue;
+                                                                   : defaultValue;
         }
     }
     return defaultValue;
@@ -320,33 +432,39 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     Stored v;
     if (!read(key, v)) return defaultValue;
     switch (v.type) {
-        case Type::String: return v.s;
-        case Type::Bool: return v.i ? "true" : "false";
-        case Type::Int: return std::to_string(v.i);
-        case Type::Float: return shortestText(static_cast<float>(v.d));
-        case Type::Double: return shortestText(v.d);
+        case Type::String:
+            return v.s;
+        case Type::Bool:
+            return v.i ? "true" : "false";
+        case Type::Int:
+            return std::to_string(v.i);
+        case Type::Float:
+            return shortestText(static_cast<float>(v.d));
+        case Type::Double:
+            return shortestText(v.d);
     }
     return defaultValue;
 }
 
 bool UserDefault::setBoolForKey(const std::string& key, bool value) {
-    return write(key, Type::Bool, value ? 1 : 0, 0, nullptr);
+    return write(key, {Type::Bool, value ? 1 : 0, 0, {}});
 }
 
 bool UserDefault::setIntegerForKey(const std::string& key, int value) {
-    return write(key, Type::Int, value, 0, nullptr);
+    return write(key, {Type::Int, value, 0, {}});
 }
 
 bool UserDefault::setFloatForKey(const std::string& key, float value) {
-    return write(key, Type::Float, 0, static_cast<double>(value), nullptr);
+    // Kept as the float's double, as the file stores it, so a kept value reads back the same.
+    return write(key, {Type::Float, 0, static_cast<double>(value), {}});
 }
 
 bool UserDefault::setDoubleForKey(const std::string& key, double value) {
-    return write(key, Type::Double, 0, value, nullptr);
+    return write(key, {Type::Double, 0, value, {}});
 }
 
 bool UserDefault::setStringForKey(const std::string& key, const std::string& value) {
-    return write(key, Type::String, 0, 0, &value);
+    return write(key, {Type::String, 0, 0, value});
 }
 
 std::uint64_t UserDefault::writeCount() const {

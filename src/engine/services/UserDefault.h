@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,8 +17,13 @@ namespace zen {
 // between stored types (an int read as a float, a number read as text, ...); a missing key, or a
 // value that cannot be converted, gives the caller's default.
 //
-// A file that is not a readable store is moved aside as "<name>.corrupt" (with its journal) and a
-// fresh store takes its place; if even that fails the store lives in memory for this run.
+// A file that is not a readable store is moved aside as "<name>.corrupt" (".corrupt.1", ... when
+// earlier copies are kept there; with its journal) and a fresh store takes its place.
+//
+// A write that cannot reach the disk (a read-only file or folder, a full disk, a store that could
+// not be opened) is kept in memory, so reads see it for the rest of the run, and logs one line;
+// every later write first retries to put all such values on disk, reopening the file, so the
+// store recovers as soon as the file is writable again.
 class UserDefault {
 public:
     // The store at "<writable folder>/UserDefault.sqlite", opened on first use.
@@ -39,34 +45,43 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = {});
     bool hasKey(const std::string& key);
 
-    // Each returns false (with one log line) when the write could not be committed.
+    // Each returns false (with one log line) when the value could not be committed to disk; it is
+    // kept in memory then, and retried with the next write.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
     bool setDoubleForKey(const std::string& key, double value);
     bool setStringForKey(const std::string& key, const std::string& value);
 
-    // Writes are committed as they happen; kept so callers can flush after each write.
-    void flush() {}
+    // Writes are committed as they happen; this only retries values a failed write kept in memory.
+    void flush();
 
-    // Committed writes since this store was opened.
+    // Values committed to disk since this store was opened.
     std::uint64_t writeCount() const;
     const std::string& path() const { return path_; }
-    // False when the file could not be used and this run keeps its settings in memory.
-    bool isPersistent() const { return persistent_; }
+    // True while the file is open for writing and every value written so far is on disk.
+    bool isPersistent() const;
 
     enum class Type { Bool = 1, Int = 2, Float = 3, Double = 4, String = 5 };
 
 private:
-    struct Stored;
+    struct Stored {
+        Type type = Type::String;
+        std::int64_t i = 0;
+        double d = 0;
+        std::string s;
+    };
+
     bool open();
     bool openFile(const char* file);
     void close();
     void recoverFromCorruption(const char* why);
+    std::string nextAsideName() const;
     bool read(const std::string& key, Stored& out);
-    bool write(const std::string& key, Type type, std::int64_t i, double d, const std::string* s);
-    bool writeOnce(const std::string& key, Type type, std::int64_t i, double d,
-                   const std::string* s, int& rc);
+    bool write(const std::string& key, Stored value);
+    bool flushUnflushed(std::string& why);
+    bool commitUnflushed(int& rc);
+    bool writeOnce(const std::string& key, const Stored& value, int& rc);
 
     std::string path_;
     mutable std::mutex mutex_;
@@ -76,7 +91,9 @@ private:
     std::uint64_t writes_ = 0;
     int lastCode_ = 0;
     std::string lastMessage_;
-    bool persistent_ = false;
+    bool persistent_ = false;  // open, writable, and the last flush reached the disk
+    // Written but not yet on disk, newest value per key; read before the file.
+    std::map<std::string, Stored> unflushed_;
 };
 
 }  // namespace zen

@@ -1,14 +1,15 @@
 // Tests for file look-up, the writable folder and atomic whole-file writes.
-#include "engine/services/FileUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/TempDir.h"
 
 namespace zen {
@@ -16,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
+
+std::string slurpFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 void put(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
@@ -84,6 +90,12 @@ TEST_F(FileUtilsTest, LooksUpSearchPathsInOrderThenWritableFolder) {
     fu->addSearchPath(other.path(), /*front=*/true);
     put(other.file("a.txt"), "front");
     EXPECT_EQ(fu->getStringFromFile("a.txt"), "front");
+
+    put(data.file("a.txt"), "downloaded");
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "front") << "a saved file never shadows an asset";
+    const std::string sibling = "../" + fs::path(other.path()).filename().string() + "/b.txt";
+    fu->setSearchPaths({});
+    EXPECT_EQ(fu->fullPathForFilename(sibling), "") << "no climbing out of the writable folder";
 }
 
 TEST_F(FileUtilsTest, ReadsBinaryBytesAndGivesNothingForMissingFiles) {
@@ -100,22 +112,118 @@ TEST_F(FileUtilsTest, WritablePathFollowsOverrideThenEnvironment) {
     EnvGuard dataDir("ZINTRA_DATA_DIR"), xdg("XDG_DATA_HOME"), home("HOME");
     EXPECT_EQ(fu->getWritablePath(), data.path() + "/");
 
-    fu->setWritablePath("");
     ::unsetenv("ZINTRA_DATA_DIR");
     ::setenv("XDG_DATA_HOME", (other.path() + "/xdg").c_str(), 1);
+    fu->setWritablePath("");
     EXPECT_EQ(fu->getWritablePath(), other.path() + "/xdg/zintra/");
     EXPECT_TRUE(fu->isDirectoryExist(other.path() + "/xdg/zintra")) << "created on demand";
 
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", other.path().c_str(), 1);
+    EXPECT_EQ(fu->getWritablePath(), other.path() + "/xdg/zintra/")
+        << "chosen once: the data folder does not move under a running program";
+    fu->setWritablePath("");
     EXPECT_EQ(fu->getWritablePath(), other.path() + "/.local/share/zintra/");
 
     ::setenv("ZINTRA_DATA_DIR", (other.path() + "/env").c_str(), 1);
+    fu->setWritablePath("");
     EXPECT_EQ(fu->getWritablePath(), other.path() + "/env/");
 
     fu->setWritablePath(data.path() + "/deep/er/");
     EXPECT_EQ(fu->getWritablePath(), data.path() + "/deep/er/");
     EXPECT_TRUE(fu->isDirectoryExist(data.path() + "/deep/er"));
+}
+
+// Changes the current folder while alive.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& dir) : old_(fs::current_path()) {
+        fs::current_path(dir);
+    }
+    ~CurrentFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+TEST_F(FileUtilsTest, RelativeWritableFolderIsMadeAbsoluteOnceAndWritesResolveOnce) {
+    EnvGuard dataDir("ZINTRA_DATA_DIR"), xdg("XDG_DATA_HOME"), home("HOME");
+    struct Case {
+        const char* how;
+        std::function<void()> choose;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"set by the program", [&] { fu->setWritablePath("d1"); }, "d1"},
+        {"from the environment",
+         [&] {
+             ::setenv("ZINTRA_DATA_DIR", "./d2/", 1);
+             fu->setWritablePath("");
+         },
+         "d2"},
+        {"no home at all",
+         [&] {
+             ::unsetenv("ZINTRA_DATA_DIR");
+             ::unsetenv("XDG_DATA_HOME");
+             ::unsetenv("HOME");
+             fu->setWritablePath("");
+         },
+         "zintra-data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        {
+            CurrentFolder inOther(other.path());
+            c.choose();
+            fu->getWritablePath();  // the first use settles the environment's choice
+        }
+        const std::string expected = other.path() + "/" + c.folder + "/";
+        CurrentFolder elsewhere(data.path());  // a later change of folder must not matter
+        EXPECT_EQ(fu->getWritablePath(), expected);
+        const std::string savePath = fu->getWritablePath() + "/save.dat";  // "…//save.dat"
+        ASSERT_TRUE(fu->writeStringToFile("run", savePath));
+        EXPECT_EQ(fu->getStringFromFile(savePath), "run");
+        EXPECT_EQ(slurpFile(expected + "save.dat"), "run");
+        ASSERT_TRUE(fu->writeStringToFile("rel", "sub.txt"));
+        EXPECT_EQ(slurpFile(expected + "sub.txt"), "rel");
+        EXPECT_TRUE(fu->removeFile(savePath));
+        EXPECT_FALSE(fs::exists(expected + "save.dat"));
+    }
+}
+
+TEST_F(FileUtilsTest, WritesOutsideTheWritableFolderAreRefused) {
+    put(other.file("keep.txt"), "kept");
+    fs::create_directory_symlink(other.path(), data.file("link"));
+    const std::string otherName = fs::path(other.path()).filename().string();
+    const std::vector<std::string> outside = {
+        "../" + otherName + "/keep.txt",
+        other.file("keep.txt"),
+        data.path() + "/../" + otherName + "/keep.txt",
+        "sub/../../" + otherName + "/keep.txt",
+        "link/keep.txt",
+        "/etc/zintra-should-not-exist",
+    };
+    for (const auto& path : outside) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> lines;
+        auto prev = setLogSink(
+            [&](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+        EXPECT_FALSE(fu->writeStringToFile("bad", path));
+        EXPECT_FALSE(fu->removeFile(path));
+        EXPECT_FALSE(fu->createDirectory(path + ".d"));
+        setLogSink(prev);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NE(lines[0].find("outside the writable folder"), std::string::npos);
+    }
+    EXPECT_EQ(slurpFile(other.file("keep.txt")), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(other.path()), fs::directory_iterator()), 1);
+
+    ASSERT_TRUE(fu->writeStringToFile("in", "sub/../inside.txt")) << "staying inside is fine";
+    EXPECT_EQ(slurpFile(data.file("inside.txt")), "in");
+    EXPECT_TRUE(fu->createDirectory("made/here"));
+    EXPECT_TRUE(fs::is_directory(data.file("made/here")));
+    EXPECT_TRUE(fu->createDirectory(data.path())) << "the folder itself";
+    EXPECT_FALSE(fu->writeStringToFile("x", data.path())) << "but not as a file";
 }
 
 TEST_F(FileUtilsTest, WriteReplacesWholeFileAndDoubledSeparatorWorks) {
@@ -140,22 +248,68 @@ TEST_F(FileUtilsTest, WriteReplacesWholeFileAndDoubledSeparatorWorks) {
     EXPECT_EQ(entries, 2) << "no temporary files left behind";
 }
 
-TEST_F(FileUtilsTest, TemporaryFileLeftByACrashKeepsOldContentAndDoesNotBlockWrites) {
+TEST_F(FileUtilsTest, TemporariesLeftByCrashesKeepOldContentAndGoAtTheNextWrite) {
     const std::string path = data.file("save.dat");
     ASSERT_TRUE(fu->writeStringToFile("old", path));
-    // What a crash between writing and renaming leaves: a half-written sibling.
+    // What crashes between writing and renaming leave: half-written siblings.
     put(data.file(".save.dat.tmp-Ab12Cd"), "half-wri");
+    put(data.file(".save.dat.tmp-zz99zz"), "ha");
+    // Not temporaries of this target: another file's, and look-alikes.
+    const std::vector<std::string> others = {".save4.dat.tmp-Ab12Cd", "save.dat.tmp-Ab12Cd",
+                                             ".save.dat.tmp-toolongname", ".save.dat.bak"};
+    for (const auto& name : others) put(data.file(name), "x");
     EXPECT_EQ(fu->getStringFromFile(path), "old");
 
     ASSERT_TRUE(fu->writeStringToFile("new", path));
     EXPECT_EQ(fu->getStringFromFile(path), "new");
+    EXPECT_FALSE(fs::exists(data.file(".save.dat.tmp-Ab12Cd")));
+    EXPECT_FALSE(fs::exists(data.file(".save.dat.tmp-zz99zz")));
+    for (const auto& name : others) EXPECT_TRUE(fs::exists(data.file(name))) << name;
+}
+
+TEST_F(FileUtilsTest, CappedReadsRefuseFilesOverTheCap) {
+    put(assets.file("save.dat"), std::string(552, 'a'));
+    put(assets.file("empty.dat"), "");
+    struct Case {
+        const char* name;
+        std::size_t cap;
+        bool found;
+        bool tooBig;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"save.dat", 552, true, false, 552},
+        {"save.dat", 551, false, true, 0},
+        {"save.dat", 0, false, true, 0},
+        {"empty.dat", 0, true, false, 0},
+        {"missing.dat", 10, false, false, 0},
+        // Reports size 0 yet holds more: the read itself must stop at the cap.
+        {"/proc/self/status", 16, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap));
+        bool tooBig = !c.tooBig;
+        auto data = fu->getDataFromFileCapped(c.name, c.cap, &tooBig);
+        EXPECT_EQ(data.has_value(), c.found);
+        EXPECT_EQ(tooBig, c.tooBig);
+        if (data) {
+            EXPECT_EQ(data->size(), c.size);
+        }
+        auto text = fu->getStringFromFileCapped(c.name, c.cap);
+        EXPECT_EQ(text.has_value(), c.found);
+        if (text) {
+            EXPECT_EQ(text->size(), c.size);
+        }
+    }
+    auto status = fu->getStringFromFileCapped("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Name:"), std::string::npos) << "a file without a size reads whole";
 }
 
 TEST_F(FileUtilsTest, FailedWriteReportsFailureAndLeavesTargetAlone) {
     std::vector<std::string> lines;
-    auto prev = setLogSink([&](LogLevel, std::string_view, std::string_view m) {
-        lines.emplace_back(m);
-    });
+    auto prev =
+        setLogSink([&](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
     EXPECT_FALSE(fu->writeStringToFile("x", data.file("no/such/folder/f.txt")));
     fs::create_directories(data.file("dir"));
     put(data.file("dir/inside"), "kept");

@@ -1,6 +1,4 @@
 // Tests for the HTTP client against a real server on the loopback interface.
-#include "engine/services/HttpClient.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,6 +16,8 @@
 #include <thread>
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/ResetHooks.h"
+#include "engine/services/HttpClient.h"
 
 namespace zen {
 namespace {
@@ -38,9 +38,8 @@ public:
             res.status = 404;
             res.set_content("not here", "text/plain");
         });
-        server_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 503;
-        });
+        server_.Get("/fail",
+                    [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
         server_.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
@@ -81,22 +80,38 @@ public:
         // Sends nothing until released.
         server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
+            ++stalled_;
+            cv_.notify_all();
             cv_.wait_for(lock, 20s, [this] { return released_; });
             res.set_content("late", "text/plain");
         });
         server_.set_tcp_nodelay(true);
         port = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // bind_to_any_port already listens, so early connections just wait in the queue.
+        // bind_to_any_port already listens, so early connections just wait in the queue. But a
+        // stop() before the loop runs is lost and the loop would never end, so wait for it.
+        while (!server_.is_running()) std::this_thread::yield();
     }
     ~TestServer() {
+        release();
+        server_.stop();
+        thread_.join();
+    }
+    // Blocks until `n` requests wait inside "/stall", i.e. are in flight.
+    bool waitForStalled(int n) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, 10s, [&] { return stalled_ >= n; });
+    }
+    int stalledCount() {
+        std::lock_guard lock(mutex_);
+        return stalled_;
+    }
+    void release() {
         {
             std::lock_guard lock(mutex_);
             released_ = true;
         }
         cv_.notify_all();
-        server_.stop();
-        thread_.join();
     }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port) + path;
@@ -114,6 +129,7 @@ private:
     std::condition_variable cv_;
     int inside_ = 0;
     int current_ = 0;
+    int stalled_ = 0;
     bool released_ = false;
 };
 
@@ -168,9 +184,8 @@ protected:
     std::vector<HttpResponse> fetch(const std::vector<std::string>& urls, bool immediate = false) {
         auto answers = std::make_shared<std::vector<HttpResponse>>();
         for (std::size_t i = 0; i < urls.size(); ++i) {
-            HttpRequest request{urls[i], std::to_string(i), [answers](const HttpResponse& r) {
-                                    answers->push_back(r);
-                                }};
+            HttpRequest request{urls[i], std::to_string(i),
+                                [answers](const HttpResponse& r) { answers->push_back(r); }};
             immediate ? client.sendImmediate(std::move(request)) : client.send(std::move(request));
         }
         EXPECT_TRUE(client.waitUntilIdle(20s));
@@ -221,7 +236,8 @@ TEST_F(HttpClientTest, NetworkFailuresAreReportedAsFailures) {
     client.setTimeoutForConnect(0.3);
     auto timedOut = fetchOne("http://127.0.0.1:" + std::to_string(stalled.port) + "/x");
     EXPECT_FALSE(timedOut.succeeded);
-    EXPECT_NE(timedOut.errorText.find("connect timed out"), std::string::npos) << timedOut.errorText;
+    EXPECT_NE(timedOut.errorText.find("connect timed out"), std::string::npos)
+        << timedOut.errorText;
     // libcurl names the wait; far below its 30 s default shows the setting took effect.
     auto after = timedOut.errorText.find("after ");
     ASSERT_NE(after, std::string::npos) << timedOut.errorText;
@@ -305,12 +321,115 @@ TEST(HttpClientShutdownTest, DestroyingTheClientAbortsTransfersAndDropsTheirAnsw
         HttpClient client;
         client.setTimeoutForRead(30);
         for (int i = 0; i < 3; ++i) {
-            client.sendImmediate({server.url("/stall"), "s", [&](const HttpResponse&) { ++answered; }});
+            client.sendImmediate(
+                {server.url("/stall"), "s", [&](const HttpResponse&) { ++answered; }});
             client.send({server.url("/stall"), "q", [&](const HttpResponse&) { ++answered; }});
         }
     }  // must return well before the 30 s read time-out
     MainThreadQueue::shared().drain();
     EXPECT_EQ(answered, 0);
+}
+
+// Records the thread on which each copy of it dies.
+class DeathWitness {
+public:
+    struct Record {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+        std::atomic<int> calls{0};
+    };
+    explicit DeathWitness(std::shared_ptr<Record> record) : record_(std::move(record)) {}
+    DeathWitness(const DeathWitness&) = default;
+    DeathWitness(DeathWitness&& other) noexcept : record_(std::move(other.record_)) {}
+    ~DeathWitness() {
+        if (!record_) return;
+        std::lock_guard lock(record_->mutex);
+        record_->threads.push_back(std::this_thread::get_id());
+    }
+    void operator()(const HttpResponse&) const { ++record_->calls; }
+
+private:
+    std::shared_ptr<Record> record_;
+};
+
+TEST(HttpClientShutdownTest, CallbacksOfTransfersInFlightDieOnTheDestroyingThread) {
+    TestServer server;
+    MainThreadQueue::shared().drain();
+    auto record = std::make_shared<DeathWitness::Record>();
+    {
+        HttpClient client;
+        client.sendImmediate({server.url("/stall"), "s", DeathWitness(record)});
+        client.sendImmediate({server.url("/stall"), "s", DeathWitness(record)});
+        client.send({server.url("/stall"), "q", DeathWitness(record)});
+        client.send({server.url("/stall"), "q", DeathWitness(record)});  // still queued
+        ASSERT_TRUE(server.waitForStalled(3)) << "three transfers must be in flight";
+    }
+    MainThreadQueue::shared().drain();
+    EXPECT_EQ(record->calls, 0);
+    std::lock_guard lock(record->mutex);
+    ASSERT_FALSE(record->threads.empty());
+    for (auto id : record->threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, AnswersOfAGoneOwnerOrACancelledRequestAreDropped) {
+    std::vector<std::string> heard;
+    auto listen = [&](const char* who) {
+        return [&heard, who](const HttpResponse&) { heard.emplace_back(who); };
+    };
+    auto view = std::make_shared<int>(0);
+    auto closedView = std::make_shared<int>(0);
+    auto otherView = std::make_shared<int>(0);
+
+    client.send({server.url("/ok"), "t", listen("no owner")});
+    client.send({server.url("/ok"), "t", listen("live owner"), view});
+    client.send({server.url("/ok"), "t", listen("gone owner"), closedView});
+    HttpRequestId id = client.send({server.url("/ok"), "t", listen("cancelled")});
+    client.send({server.url("/ok"), "t", listen("owner cancelled"), otherView});
+    client.send({server.url("/ok"), "promo", listen("tag cancelled")});
+    HttpRequestId refused = client.send({"ftp://x/", "t", listen("refused, cancelled")});
+    ASSERT_TRUE(client.waitUntilIdle(20s));
+    // Every answer is queued for the main thread by now; the drops below must still hold.
+    closedView.reset();
+    client.cancel(id);
+    client.cancel(refused);
+    client.cancelAll(otherView);
+    client.cancelTag("promo");
+    MainThreadQueue::shared().drain();
+    EXPECT_EQ(heard, (std::vector<std::string>{"no owner", "live owner"}));
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_NE(id, refused);
+}
+
+TEST_F(HttpClientTest, ACancelledQueuedRequestIsNotFetched) {
+    client.send({server.url("/stall"), "blocker", [](const HttpResponse&) {}});
+    ASSERT_TRUE(server.waitForStalled(1));
+    bool heard = false;
+    HttpRequestId id =
+        client.send({server.url("/stall"), "waiting", [&](const HttpResponse&) { heard = true; }});
+    client.cancel(id);
+    server.release();
+    ASSERT_TRUE(client.waitUntilIdle(20s));
+    MainThreadQueue::shared().drain();
+    EXPECT_FALSE(heard);
+    EXPECT_EQ(server.stalledCount(), 1) << "the cancelled request never reached the server";
+}
+
+TEST(HttpClientResetTest, ResetHooksDropTheSharedClientsPendingAnswers) {
+    TestServer server;
+    MainThreadQueue::shared().drain();
+    HttpClient* shared = HttpClient::getInstance();
+    int heard = 0;
+    shared->send({server.url("/ok"), "t", [&](const HttpResponse&) { ++heard; }});
+    ASSERT_TRUE(shared->waitUntilIdle(20s));
+    ResetHooks::runAll();
+    MainThreadQueue::shared().drain();
+    EXPECT_EQ(heard, 0);
+
+    shared->send({server.url("/ok"), "t", [&](const HttpResponse&) { ++heard; }});
+    ASSERT_TRUE(shared->waitUntilIdle(20s));
+    MainThreadQueue::shared().drain();
+    EXPECT_EQ(heard, 1) << "the client keeps working after a reset";
+    HttpClient::destroyInstance();
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Tests for the shared generator and the replaceable system random device.
-#include "engine/services/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
+
+#include "engine/services/Random.h"
 
 namespace zen {
 namespace {
@@ -26,6 +27,18 @@ TEST(RandomTest, SystemSourceCanBeReplacedAndRestored) {
     std::set<std::uint32_t> seen;
     for (int i = 0; i < 8; ++i) seen.insert(Random::systemRandom32());
     EXPECT_GT(seen.size(), 1u) << "the device gives varying values";
+}
+
+TEST(RandomTest, SeedFromSystemSeedsWithTheDevicesNextValueAndReturnsIt) {
+    std::vector<std::uint32_t> device{1234567u, 89u};
+    std::size_t next = 0;
+    auto previous = Random::setSystemSource([&] { return device.at(next++); });
+    for (std::uint32_t expectedSeed : device) {
+        EXPECT_EQ(Random::seedFromSystem(), expectedSeed);
+        std::mt19937 reference(expectedSeed);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Random::shared()(), reference()) << expectedSeed;
+    }
+    Random::setSystemSource(previous);
 }
 
 }  // namespace

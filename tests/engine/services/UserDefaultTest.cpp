@@ -1,6 +1,4 @@
 // Tests for the SQLite settings store: persistence, conversions, crash safety and damaged files.
-#include "engine/services/UserDefault.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +6,14 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/TempDir.h"
+#include "engine/services/UserDefault.h"
 
 namespace zen {
 namespace {
@@ -27,9 +28,8 @@ std::string slurp(const std::string& path) {
 // Collects log lines while alive.
 struct LogCapture {
     LogCapture() {
-        previous = setLogSink([this](LogLevel, std::string_view, std::string_view m) {
-            lines.emplace_back(m);
-        });
+        previous = setLogSink(
+            [this](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
     }
     ~LogCapture() { setLogSink(previous); }
     std::vector<std::string> lines;
@@ -108,7 +108,8 @@ TEST_F(UserDefaultTest, ReadsConvertBetweenStoredTypes) {
     EXPECT_EQ(store->getStringForKey("yes"), "true");
     EXPECT_EQ(store->getIntegerForKey("s12"), 12);
     EXPECT_FLOAT_EQ(store->getFloatForKey("s25"), 2.5f);
-    EXPECT_EQ(store->getIntegerForKey("word", -1), -1) << "text that is no number gives the default";
+    EXPECT_EQ(store->getIntegerForKey("word", -1), -1)
+        << "text that is no number gives the default";
     EXPECT_FLOAT_EQ(store->getFloatForKey("word", 4.f), 4.f);
     EXPECT_TRUE(store->getBoolForKey("strue"));
 }
@@ -172,16 +173,21 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
         {"header only", realStore.substr(0, 60)},
         {"cut in half", realStore.substr(0, realStore.size() / 2)},
     };
-    for (const auto& c : cases) {
+    const std::string asides[] = {path + ".corrupt", path + ".corrupt.1", path + ".corrupt.2"};
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
         SCOPED_TRACE(c.name);
-        fs::remove(path + ".corrupt");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
 
         LogCapture log;
         auto store = open();
-        EXPECT_EQ(log.lines.size(), 1u);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].find("not an error"), std::string::npos) << log.lines[0];
         EXPECT_TRUE(store->isPersistent());
-        EXPECT_EQ(slurp(path + ".corrupt"), c.bytes) << "the damaged file is kept aside";
+        for (std::size_t earlier = 0; earlier < n; ++earlier) {
+            EXPECT_EQ(slurp(asides[earlier]), cases[earlier].bytes) << "earlier copies are kept";
+        }
+        EXPECT_EQ(slurp(asides[n]), c.bytes) << "the damaged file is kept aside";
         EXPECT_EQ(store->getIntegerForKey("key1", -1), -1);
         EXPECT_TRUE(store->setIntegerForKey("numGems", 5));
         store.reset();
@@ -189,13 +195,124 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
     }
 }
 
-TEST_F(UserDefaultTest, UnusableLocationKeepsSettingsInMemoryForTheRun) {
-    LogCapture log;
-    UserDefault store(dir.file("no/such/folder/UserDefault.sqlite"));
-    EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_FALSE(store.isPersistent());
-    EXPECT_TRUE(store.setIntegerForKey("numGems", 3));
-    EXPECT_EQ(store.getIntegerForKey("numGems"), 3);
+// A store that cannot reach its file keeps what is written, says so once per write, and puts it
+// all on disk with the first write after the file can be used again.
+TEST_F(UserDefaultTest, UnwritableStoreKeepsWritesInMemoryAndRecoversWhenTheFileCanBeUsed) {
+    {
+        UserDefault earlier(path);
+        ASSERT_TRUE(earlier.setIntegerForKey("Theme", 2));
+    }
+    struct Case {
+        const char* how;
+        std::string file;
+        std::function<void()> block, unblock;
+    };
+    const std::string missingFolder = dir.file("no/such/folder");
+    const Case cases[] = {
+        {"folder missing", missingFolder + "/UserDefault.sqlite", [] {},
+         [&] { fs::create_directories(missingFolder); }},
+        // A folder where the journal belongs blocks even the superuser.
+        {"journal blocked", path, [&] { fs::create_directory(path + "-wal"); },
+         [&] { fs::remove(path + "-wal"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const bool hadTheme = c.file == path;
+        c.block();
+        LogCapture log;
+        UserDefault store(c.file);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_FALSE(store.setIntegerForKey("numGems", 3)) << "not on disk";
+        EXPECT_FALSE(store.setStringForKey("playerName", "zoe"));
+        EXPECT_EQ(log.lines.size(), 3u) << "one line per failed write";
+        EXPECT_EQ(store.getIntegerForKey("numGems"), 3) << "kept for the run";
+        EXPECT_EQ(store.getStringForKey("playerName"), "zoe");
+        EXPECT_FALSE(store.isPersistent());
+
+        c.unblock();
+        EXPECT_TRUE(store.setIntegerForKey("numItem_1", 1));
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_EQ(store.writeCount(), 3u);
+        EXPECT_EQ(store.getIntegerForKey("Theme"), hadTheme ? 2 : 0) << "the file is read again";
+
+        UserDefault reopened(c.file);
+        EXPECT_EQ(reopened.getIntegerForKey("numGems"), 3);
+        EXPECT_EQ(reopened.getStringForKey("playerName"), "zoe");
+        EXPECT_EQ(reopened.getIntegerForKey("numItem_1"), 1);
+    }
+}
+
+// The file read-only for one run, then writable again: that run keeps its writes in memory and
+// the next run (or a later write of the same run) writes them. Permission bits do not stop the
+// superuser, so as root the case runs in a child process with an ordinary user's rights.
+std::string readOnlyForOneRun(const std::string& folder) {
+    const std::string file = folder + "/UserDefault.sqlite";
+    {
+        UserDefault first(file);
+        if (!first.setIntegerForKey("numGems", 7)) return "the first run cannot write";
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    {
+        UserDefault readOnly(file);
+        if (readOnly.isPersistent()) return "a read-only store claims to be persistent";
+        if (readOnly.getIntegerForKey("numGems") != 7) return "a read-only store cannot be read";
+        if (readOnly.setIntegerForKey("numGems", 8)) return "a write to a read-only file succeeded";
+        if (readOnly.getIntegerForKey("numGems") != 8) return "the failed write was lost";
+    }
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    {
+        UserDefault restored(file);
+        if (!restored.isPersistent()) return "the restored file is still read-only";
+        if (!restored.setIntegerForKey("numGems", 9)) return "the restored file cannot be written";
+    }
+    if (UserDefault(file).getIntegerForKey("numGems") != 9) return "the write did not last";
+
+    // Within one run: read-only at the start, writable later.
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+    UserDefault store(file);
+    if (store.setIntegerForKey("numItem_2", 4)) return "a read-only write succeeded (same run)";
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    if (!store.setIntegerForKey("numItem_3", 5)) return "no recovery within the run";
+    UserDefault after(file);
+    if (after.getIntegerForKey("numItem_2") != 4 || after.getIntegerForKey("numItem_3") != 5) {
+        return "the kept value did not reach the disk";
+    }
+    return {};
+}
+
+TEST_F(UserDefaultTest, ReadOnlyFileForOneRunRecoversOnceWritable) {
+    LogCapture quiet;
+    if (::geteuid() != 0) {
+        EXPECT_EQ(readOnlyForOneRun(dir.path()), "");
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    const std::string folder = dir.file("user");
+    fs::create_directory(folder);
+    fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);  // to reach it
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) GTEST_SKIP() << "cannot hand a folder over";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string result = "cannot drop the superuser's rights";
+        if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) result = readOnlyForOneRun(folder);
+        if (result.empty()) result = "ok";
+        (void)!::write(fds[1], result.data(), result.size());
+        _exit(0);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (result == "cannot drop the superuser's rights") GTEST_SKIP() << result;
+    EXPECT_EQ(result, "ok");
 }
 
 TEST_F(UserDefaultTest, SharedInstanceLivesInTheWritableFolderAndCanBeReplaced) {
