@@ -49,6 +49,8 @@ void BM_HttpLoopbackRoundTrip(benchmark::State& state) {
     server.set_tcp_nodelay(true);  // as production servers do; else Nagle stalls small answers
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
+    // A stop() that comes before the accept loop has started is lost, and join() would hang.
+    while (!server.is_running()) std::this_thread::yield();
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/x";
     {
         zen::HttpClient client;
