@@ -7,8 +7,8 @@
 #include "platform/MoxuManager.h"
 #include "platform/SceneEventTable.h"
 
-void SceneEventLog::send(const SceneEvents& events, SceneStage stage,
-                         const std::string& firstValue, const std::string& secondValue) {
+void SceneEventLog::send(const SceneEvents& events, SceneStage stage, const std::string& firstValue,
+                         const std::string& secondValue) {
     const auto index = static_cast<size_t>(stage);
     if (index >= events.size()) {
         zen::logError("analytics", "event stage " + std::to_string(index) + " does not exist");

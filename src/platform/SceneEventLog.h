@@ -13,8 +13,8 @@ public:
 
     // Sends event `stage` of `events` (a view may hold a copy of a scene's events) with its keys
     // and the given values. Main thread only.
-    static void send(const SceneEvents& events, SceneStage stage, const std::string& firstValue = {},
-                     const std::string& secondValue = {});
+    static void send(const SceneEvents& events, SceneStage stage,
+                     const std::string& firstValue = {}, const std::string& secondValue = {});
     static void send(std::string_view scene, SceneStage stage, const std::string& firstValue = {});
 
     // The chest's success event is the one with two values: the kind, then the amount

@@ -25,15 +25,17 @@ TEST_F(MoxuFacadeTest, EveryRequestReachesTheHostWithItsArgumentsInOrder) {
     MoxuManager::exchangePP("me@mail.test", "pp_card_5", [](bool) {});
     MoxuManager::exchangeListAll([](std::vector<ExchangeData>) {});
     MoxuManager::eventLog("OnRandomBoxOpenSucceed", "rewardNum", "coin", "rewardType", "60");
-    EXPECT_EQ(host_->calls, (Calls{"moxuInit", "showBanner", "hideBanner", "showAd 1 signin",
-                                   "showAd 0 settingDisplay", "exchangePP me@mail.test pp_card_5",
-                                   "exchangeListAll",
-                                   "eventLog OnRandomBoxOpenSucceed|rewardNum|coin|rewardType|60"}));
+    EXPECT_EQ(
+        host_->calls,
+        (Calls{"moxuInit", "showBanner", "hideBanner", "showAd 1 signin", "showAd 0 settingDisplay",
+               "exchangePP me@mail.test pp_card_5", "exchangeListAll",
+               "eventLog OnRandomBoxOpenSucceed|rewardNum|coin|rewardType|60"}));
 }
 
 TEST_F(MoxuFacadeTest, AnAdTypeOutsideTheEnumerationCallsNothing) {
     bool called = false;
-    MoxuManager::showAd(static_cast<MoxuManager::AdType>(7), "signin", [&](bool) { called = true; });
+    MoxuManager::showAd(static_cast<MoxuManager::AdType>(7), "signin",
+                        [&](bool) { called = true; });
     AndroidMoxuSDK::onShowVideoCall(1, 0);
     frames(3);
     EXPECT_TRUE(host_->calls.empty());
@@ -58,7 +60,9 @@ TEST_F(MoxuFacadeTest, AnAnswerGivenInsideTheRequestFindsItsCallback) {
          },
          [] { AndroidMoxuSDK::onShowVideoCall(1, 0); }},
         {"exchangePP a@b.test p1",
-         [](auto& got) { MoxuManager::exchangePP("a@b.test", "p1", [&got](bool ok) { got = ok; }); },
+         [](auto& got) {
+             MoxuManager::exchangePP("a@b.test", "p1", [&got](bool ok) { got = ok; });
+         },
          [] { AndroidMoxuSDK::onExchangePPCall(true); }},
         {"exchangeListAll",
          [](auto& got) {
@@ -191,8 +195,8 @@ TEST_F(MoxuFacadeTest, AnInterstitialCallbackIsNeverKept) {
 TEST_F(MoxuFacadeTest, AnAnswerForAClosedOwnerIsDropped) {
     auto view = std::make_shared<int>(0);
     int closedCalls = 0, openCalls = 0;
-    MoxuManager::showAd(MoxuManager::RewardVideo, "signin", [&](bool) { ++closedCalls; },
-                        std::weak_ptr<int>(view));
+    MoxuManager::showAd(
+        MoxuManager::RewardVideo, "signin", [&](bool) { ++closedCalls; }, std::weak_ptr<int>(view));
     view.reset();
     AndroidMoxuSDK::onShowVideoCall(1, 0);
     frames(3);

@@ -15,14 +15,29 @@ using Calls = std::vector<std::string>;
 class SceneEventLogTest : public PlatformTest {};
 
 TEST(SceneEventTableTest, HoldsEveryRowInOrder) {
-    EXPECT_EQ(SceneEventTable::scenes(),
-              (Calls{"Default", "OnRandomBox", "OnLatticeCoin", "OnLatticePP", "OnLatticeTool",
-                     "OnAchievementCoin", "OnAchievementPP", "OnScenseTool", "OnScensePassCoin",
-                     "OnScensePassPP", "OnScenseRefreshTool", "OnScenseRetry", "OnScenseResume",
-                     "OnPPTask", "CheckpointsVictory", "CheckpointsFailure",
-                     "WatchDailyDoubleBonus", "WatchDailySpinRewards", "WatchDailyGoldenBoxAward",
-                     "WatchDailyOrdinaryBoxAward", "WatchUnlockedSkin", "curPPCount",
-                     "curGoldCount"}));
+    EXPECT_EQ(SceneEventTable::scenes(), (Calls{"Default",
+                                                "OnRandomBox",
+                                                "OnLatticeCoin",
+                                                "OnLatticePP",
+                                                "OnLatticeTool",
+                                                "OnAchievementCoin",
+                                                "OnAchievementPP",
+                                                "OnScenseTool",
+                                                "OnScensePassCoin",
+                                                "OnScensePassPP",
+                                                "OnScenseRefreshTool",
+                                                "OnScenseRetry",
+                                                "OnScenseResume",
+                                                "OnPPTask",
+                                                "CheckpointsVictory",
+                                                "CheckpointsFailure",
+                                                "WatchDailyDoubleBonus",
+                                                "WatchDailySpinRewards",
+                                                "WatchDailyGoldenBoxAward",
+                                                "WatchDailyOrdinaryBoxAward",
+                                                "WatchUnlockedSkin",
+                                                "curPPCount",
+                                                "curGoldCount"}));
 }
 
 // Rows whose shape differs from their neighbours': each written out in full.
@@ -87,8 +102,8 @@ TEST_F(SceneEventLogTest, AHeldCopyOfEventsIsLoggedAsGiven) {
     SceneEvents events = SceneEventTable::events("WatchDailySpinRewards");
     SceneEventLog::send(events, VideoSucceeded, SceneEventLog::value(2.5f));
     SceneEventLog::send(events, Shown, SceneEventLog::value(2.5f));
-    EXPECT_EQ(host_->calls, (Calls{"eventLog WatchDailySpinRewards||2.5000000||",
-                                   "eventLog ||2.5000000||"}));
+    EXPECT_EQ(host_->calls,
+              (Calls{"eventLog WatchDailySpinRewards||2.5000000||", "eventLog ||2.5000000||"}));
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ JNIEnv* JniEnvironment::current() {
         attachedThread.vm = vm;
         return static_cast<JNIEnv*>(env);
     }
-    zen::logError("jni", "could not get a JNI environment for this thread (" +
-                             std::to_string(state) + ")");
+    zen::logError(
+        "jni", "could not get a JNI environment for this thread (" + std::to_string(state) + ")");
     return nullptr;
 }
 

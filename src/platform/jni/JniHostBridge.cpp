@@ -27,8 +27,8 @@ void JniHostBridge::exchangeListAll() {
 void JniHostBridge::eventLog(const std::string& eventName, const std::string& firstKey,
                              const std::string& firstValue, const std::string& secondKey,
                              const std::string& secondValue) {
-    JniManager::callFunc(kHostActivityClass, "eventLog", eventName, firstKey, firstValue,
-                         secondKey, secondValue);
+    JniManager::callFunc(kHostActivityClass, "eventLog", eventName, firstKey, firstValue, secondKey,
+                         secondValue);
 }
 
 void JniHostBridge::showComment() { JniManager::callFunc(kHostActivityClass, "showComment"); }
