@@ -1,0 +1,17 @@
+// Local reference frames around JNI calls.
+#include "platform/jni/JniLocalFrame.h"
+
+#include "platform/jni/JniEnvironment.h"
+
+namespace Orvane {
+
+JniLocalFrame::JniLocalFrame(JNIEnv* env, jint capacity)
+    : env_(env), open_(env->PushLocalFrame(capacity) == 0) {
+    if (!open_) JniEnvironment::clearException(env_, "PushLocalFrame");
+}
+
+JniLocalFrame::~JniLocalFrame() {
+    if (open_) env_->PopLocalFrame(nullptr);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,22 @@
+// A scope that releases the local references a JNI call makes.
+#pragma once
+
+#include <jni.h>
+
+namespace Orvane {
+
+// Releases every local reference made while it lives, however the call ends.
+class JniLocalFrame {
+public:
+    explicit JniLocalFrame(JNIEnv* env, jint capacity = 16);
+    ~JniLocalFrame();
+    JniLocalFrame(const JniLocalFrame&) = delete;
+    JniLocalFrame& operator=(const JniLocalFrame&) = delete;
+    bool isOpen() const { return open_; }
+
+private:
+    JNIEnv* env_;
+    bool open_;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,6 @@
+// A host class without "getInstance".
+package org.zintra.test;
+
+public class NoInstanceHost {
+    public void showBanner() {}
+}
