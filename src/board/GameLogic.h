@@ -1,5 +1,4 @@
-// The run in progress and its scoring rules: group points, level targets and the end-of-board
-// bonus.
+// The run in progress and its scoring rules: group points, level targets, end-of-board bonus.
 #pragma once
 
 #include <functional>
@@ -30,7 +29,7 @@ public:
     int setCurSocre(int n);
 
     // Target for the run's score at a level, for the current game mode. Targets beyond the int
-    // range (from about level 5,850, or 358,000 in the easy mode) stay at the int maximum.
+    // range (from level 5,851, or 357,923 in the easy mode) stay at the int maximum.
     static int getLvPassSocre(int level);
     static int getLvPassSocre(int level, int gameMode);
     int getCurLvPassSocre() const { return getLvPassSocre(levelData_->level); }
