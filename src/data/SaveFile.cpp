@@ -70,7 +70,11 @@ std::string getSaveDataPath() {
     // Made absolute so that a relative writable folder means the same file to every reader and
     // writer, whatever else resolves relative names against.
     std::string dir = zen::FileUtils::getInstance()->getWritablePath();
-    if (!dir.empty()) dir = std::filesystem::absolute(dir).string();
+    std::error_code ec;
+    if (!dir.empty()) {
+        const auto absolute = std::filesystem::absolute(dir, ec);
+        if (!ec) dir = absolute.string();
+    }
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir + (getGameMode() == 4 ? "save4.dat" : "save.dat");
 }
