@@ -17,14 +17,15 @@ namespace {
 constexpr std::int64_t normalModeTarget(std::int64_t level) {
     constexpr std::int64_t kFirst[] = {1000, 2400, 4100, 6400};
     if (level <= 4) return kFirst[level - 1];
-    // Change of the step after r changes within a run of four, before the run's +500 growth.
+    // How far the step has moved since its run of four began, after each change of the run.
     constexpr std::int64_t kWithinRun[] = {-700, -400, -100, 500};
     const std::int64_t steps = level - 4;
-    const std::int64_t runs = steps / 4;
-    const std::int64_t rest = steps % 4;
-    std::int64_t changes = 2000 * (runs * (runs - 1) / 2) - 700 * runs + 500 * runs * rest;
-    for (std::int64_t r = 0; r < rest; ++r) changes += kWithinRun[r];
-    return 6400 + 2300 * steps + changes;
+    const std::int64_t runs = steps / 4;  // complete runs
+    const std::int64_t rest = steps % 4;  // steps of the run under way
+    // Sum over all steps of how far each lies from 2300: run q adds 4 x 500q - 700.
+    std::int64_t moved = 2000 * (runs * (runs - 1) / 2) - 700 * runs + 500 * runs * rest;
+    for (std::int64_t r = 0; r < rest; ++r) moved += kWithinRun[r];
+    return 6400 + 2300 * steps + moved;
 }
 
 // Easy mode from level 8: steps 3000, 3200, ..., 5800 (fifteen of them), then 6000 each.

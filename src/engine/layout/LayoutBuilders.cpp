@@ -382,8 +382,9 @@ RefPtr<Node> buildSkeleton(const Desc& d, const Context& ctx) {
     return RefPtr<Node>(node);
 }
 
-// How many files may sit inside one another below the file being loaded. The shipped layouts
-// need two; a deeper chain is a mistake, and stopping it keeps the build off the stack's end.
+// How many files may sit inside one another below the file being loaded. A repeated cell inside
+// a repeated row needs two; a far deeper chain is a mistake, and stopping it keeps the build from
+// running the stack out.
 constexpr size_t kMaxIncludeDepth = 8;
 
 std::string chainText(const std::vector<std::string>& chain, const std::string& last) {
