@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "board/BoardSound.h"
@@ -424,8 +425,9 @@ int GameEngine::largestGroupSize() {
 bool GameEngine::checkGameAlmostOver() {
     if (starGrid_.empty() || destroyedNum_ <= kAlmostOverRemoved) return false;
     const int m = std::max(1, largestGroupSize());
-    const int estimate =
-        GameLogic::getAllSocre(m) + 10 * (kCells - destroyedNum_) + gameLogic_->score();
+    // In 64 bits: a restored score may stand near the int maximum.
+    const std::int64_t estimate = std::int64_t{GameLogic::getAllSocre(m)} +
+                                  10 * (kCells - destroyedNum_) + gameLogic_->score();
     return estimate < gameLogic_->getCurLvPassSocre();
 }
 

@@ -1,4 +1,4 @@
-// The run in progress and its scoring rules: group points, level targets and the end-of-board bonus.
+// The run in progress and its scoring rules: group points, level targets, end-of-board bonus.
 #pragma once
 
 #include <functional>
@@ -25,10 +25,11 @@ public:
     int getSameNum() const { return 1; }
     // 5 x n^2; a negative n counts as 0.
     static int getAllSocre(int n);
-    // Adds a removed group's points; returns the new score.
+    // Adds a removed group's points; returns the new score (which stops at the int maximum).
     int setCurSocre(int n);
 
-    // Target for the run's score at a level, for the current game mode.
+    // Target for the run's score at a level, for the current game mode. Targets beyond the int
+    // range (from level 5,851, or 357,923 in the easy mode) stay at the int maximum.
     static int getLvPassSocre(int level);
     static int getLvPassSocre(int level, int gameMode);
     int getCurLvPassSocre() const { return getLvPassSocre(levelData_->level); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/services/FileUtils.h"
+#include "engine/ui/Utf8.h"
 
 namespace {
 
@@ -108,7 +109,13 @@ void CSVDataReader::parseCSV(Row& fields, const std::string& line) {
             const std::string& next = pieces[k];
             ++k;
             if (next.empty() || endsWithQuote(next) || k == pieces.size()) {
-                if (!next.empty()) field += next.substr(0, next.size() - 1);
+                // The last character goes: the closing quote, or whatever the line ended on,
+                // which in a translated column may take several bytes.
+                if (endsWithQuote(next)) {
+                    field += next.substr(0, next.size() - 1);
+                } else if (!next.empty()) {
+                    field += zen::Utf8::dropLast(next);
+                }
                 break;
             }
             field += next;

@@ -1,6 +1,9 @@
 // Save-file path, key and record coding.
 #include "data/SaveFile.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "data/CryptoFile.h"
 #include "data/SettingAccess.h"
 #include "engine/base/Log.h"
@@ -33,14 +36,47 @@ constexpr size_t kScoreAt = 8;
 constexpr size_t kCellsAt = 12;
 static_assert(kCellsAt + 4 * LevelData::kCellCount == kLevelRecordSize);
 
+// The first of "<path>.corrupt", "<path>.corrupt.1", ... that is free, so earlier ones stay.
+std::string freeAsideName(const std::string& path) {
+    const std::string base = path + ".corrupt";
+    std::error_code ec;
+    std::string name = base;
+    for (int n = 1; std::filesystem::exists(name, ec) || ec; ++n) {
+        if (ec) return {};
+        name = base + "." + std::to_string(n);
+    }
+    return name;
+}
+
+// A save the game cannot use is moved out of the way before the next save replaces it, so a
+// damaged run stays on disk for whoever looks into it. One line says what and where.
+void refuse(const std::string& path, const std::string& why) {
+    const std::string aside = freeAsideName(path);
+    std::error_code ec;
+    if (!aside.empty()) std::filesystem::rename(path, aside, ec);
+    if (aside.empty() || ec) {
+        zen::logError("save", path + " " + why + "; ignored, and it could not be kept aside" +
+                                  (ec ? " (" + ec.message() + ")" : std::string()));
+        return;
+    }
+    zen::logWarn("save", path + " " + why + "; ignored and kept as " + aside);
+}
+
 }  // namespace
 
 namespace MYGAMESAPCE {
 
 std::string getSaveDataPath() {
-    // Appended as reported: the folder's trailing "/" gives "//", which the file system accepts.
-    const std::string dir = zen::FileUtils::getInstance()->getWritablePath();
-    return dir + (getGameMode() == 4 ? "/save4.dat" : "/save.dat");
+    // Made absolute so that a relative writable folder means the same file to every reader and
+    // writer, whatever else resolves relative names against.
+    std::string dir = zen::FileUtils::getInstance()->getWritablePath();
+    std::error_code ec;
+    if (!dir.empty()) {
+        const auto absolute = std::filesystem::absolute(dir, ec);
+        if (!ec) dir = absolute.string();
+    }
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir + (getGameMode() == 4 ? "save4.dat" : "save.dat");
 }
 
 std::string getCryptKey() {
@@ -98,10 +134,19 @@ bool writeSaveData(const LevelData& data) {
 bool readSaveData(LevelData& data) {
     LevelRecordBytes bytes{};
     const CryptoFile file(getSaveDataPath(), getCryptKey());
-    if (!file.read(bytes.data(), bytes.size())) return false;
+    std::string why;
+    switch (file.load(bytes.data(), bytes.size(), why)) {
+        case CryptoFile::ReadOutcome::Missing:
+            return false;
+        case CryptoFile::ReadOutcome::Refused:
+            refuse(file.getPath(), why);
+            return false;
+        case CryptoFile::ReadOutcome::Read:
+            break;
+    }
     const LevelData decoded = decodeLevelRecord(bytes);
     if (!isLevelRecordPlausible(decoded)) {
-        zen::logWarn("save", file.getPath() + " holds a run the game cannot have saved; ignored");
+        refuse(file.getPath(), "holds a run the game cannot have saved");
         return false;
     }
     data = decoded;

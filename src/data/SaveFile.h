@@ -13,8 +13,8 @@ using LevelRecordBytes = std::array<std::uint8_t, kLevelRecordSize>;
 
 namespace MYGAMESAPCE {
 
-// The writable folder as the file utilities report it, followed by "/save4.dat" in game mode 4
-// and "/save.dat" otherwise.
+// "save4.dat" in game mode 4 and "save.dat" otherwise, in the writable folder the file utilities
+// report (made absolute, one "/" between them).
 std::string getSaveDataPath();
 // The cipher key of the save file. It comes from the build's configuration (default
 // "tarn wove quilts"); an empty configured key falls back to that default.
@@ -33,9 +33,10 @@ bool isLevelRecordPlausible(const LevelData& data);
 
 // Writes the run to the save file; false (logged) when it could not be written.
 bool writeSaveData(const LevelData& data);
-// Reads the run back into `data`. False, with `data` untouched, when the file is missing or
-// unreadable, or holds a record the game cannot have written (one log line), so the caller
-// deals a fresh run instead.
+// Reads the run back into `data`. False, with `data` untouched, when the file is missing, or
+// cannot be used: unreadable, oversized, cut, with anything after its record, or holding a run
+// the game cannot have written. Such a file is renamed to "<path>.corrupt" (or ".corrupt.1",
+// ... when that is taken) with one log line, so the caller's next save does not destroy it.
 bool readSaveData(LevelData& data);
 
 }  // namespace MYGAMESAPCE

@@ -1,6 +1,10 @@
 // Scoring, level targets and the bonus countdown.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "board/GameLogic.h"
 #include "board/GameModeSource.h"
 
@@ -12,17 +16,94 @@ TEST(GameLogicTest, GroupPointsAreFiveTimesTheSquare) {
 }
 
 TEST(GameLogicTest, LevelTargetsOfBothModes) {
-    struct Row { int level, normal, easy; };
+    struct Row {
+        int level, normal, easy;
+    };
     const Row table[] = {
-        {1, 1000, 1000},   {2, 2400, 2500},   {3, 4100, 4500},   {4, 6400, 6000},
-        {5, 8000, 8000},   {6, 9900, 10000},  {7, 12100, 12500}, {8, 14900, 15500},
-        {9, 17000, 18700}, {10, 19400, 22100}, {11, 22100, 25700}, {12, 25400, 29500},
-        {20, 52400, 67100}, {30, 96900, 126500}, {0, 0, 0}, {-4, 0, 0},
+        {1, 1000, 1000},    {2, 2400, 2500},     {3, 4100, 4500},    {4, 6400, 6000},
+        {5, 8000, 8000},    {6, 9900, 10000},    {7, 12100, 12500},  {8, 14900, 15500},
+        {9, 17000, 18700},  {10, 19400, 22100},  {11, 22100, 25700}, {12, 25400, 29500},
+        {20, 52400, 67100}, {30, 96900, 126500}, {0, 0, 0},          {-4, 0, 0},
     };
     for (const Row& row : table) {
         EXPECT_EQ(GameLogic::getLvPassSocre(row.level, 5), row.normal) << "level " << row.level;
         EXPECT_EQ(GameLogic::getLvPassSocre(row.level, 4), row.easy) << "level " << row.level;
     }
+}
+
+// The targets stepped level by level, in 64 bits so the reference itself cannot overflow.
+std::int64_t steppedTarget(int level, int mode) {
+    if (mode == 5) {
+        const std::int64_t first[] = {1000, 2400, 4100, 6400};
+        if (level <= 4) return first[level - 1];
+        std::int64_t target = 6400, step = 2300;
+        for (int i = 4; i <= level - 1; ++i) {
+            step += i % 4 == 0 ? -700 : (i % 4 == 3 ? 600 : 300);
+            target += step;
+        }
+        return target;
+    }
+    const std::int64_t first[] = {1000, 2500, 4500, 6000, 8000, 10000, 12500};
+    if (level <= 7) return first[level - 1];
+    std::int64_t target = 12500, step = 3000;
+    for (int i = 0; i < level - 7; ++i) {
+        target += step;
+        step = std::min<std::int64_t>(step, 5800) + 200;
+    }
+    return target;
+}
+
+TEST(GameLogicTest, LevelTargetsMatchTheLevelByLevelStepsInBothModes) {
+    for (int mode : {5, 4}) {
+        for (int level = 1; level <= 2000; ++level)
+            ASSERT_EQ(GameLogic::getLvPassSocre(level, mode), steppedTarget(level, mode))
+                << "mode " << mode << " level " << level;
+    }
+}
+
+TEST(GameLogicTest, TargetsOfHugeLevelsRiseThenStayAtTheIntMaximum) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Mode {
+        int mode;
+        std::vector<int> levels;
+    };
+    // Around the first level whose target leaves the int range (the fourth entry), then far
+    // beyond it.
+    const Mode modes[] = {
+        {5, {5800, 5849, 5850, 5851, 5852, 5860, 1'000'000, 2'000'000, kMax - 1, kMax}},
+        {4, {357'900, 357'921, 357'922, 357'923, 357'924, 358'010, 2'000'000, kMax - 1, kMax}},
+    };
+    for (const Mode& m : modes) {
+        int previous = 0;
+        for (int level : m.levels) {
+            const int target = GameLogic::getLvPassSocre(level, m.mode);
+            const std::int64_t expected =
+                level <= 2'000'000 ? std::min<std::int64_t>(steppedTarget(level, m.mode), kMax)
+                                   : kMax;
+            EXPECT_EQ(target, expected) << "mode " << m.mode << " level " << level;
+            EXPECT_GE(target, previous) << "mode " << m.mode << " level " << level;
+            previous = target;
+        }
+        EXPECT_LT(GameLogic::getLvPassSocre(m.levels[2], m.mode), kMax) << m.mode;
+        EXPECT_EQ(GameLogic::getLvPassSocre(m.levels[3], m.mode), kMax) << m.mode;
+    }
+}
+
+TEST(GameLogicTest, ARestoredRecordAtTheEndsOfIntNeitherWrapsNorPassesForFree) {
+    GameModeSource::set([] { return 5; });
+    GameLogic logic;
+    logic.levelData().level = std::numeric_limits<int>::max();
+    logic.levelData().score = 1'000'000;
+    EXPECT_FALSE(logic.isPassLv()) << "a target that wrapped negative would let any score pass";
+    logic.setNextLevel();
+    EXPECT_EQ(logic.level(), std::numeric_limits<int>::max());
+
+    logic.levelData().score = std::numeric_limits<int>::max() - 10;
+    EXPECT_EQ(logic.setCurSocre(10), std::numeric_limits<int>::max());
+    logic.callSetOverSocre(true);
+    EXPECT_EQ(logic.score(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(logic.isPassLv());
+    GameModeSource::set(nullptr);
 }
 
 TEST(GameLogicTest, TargetFollowsTheInjectedModeAndScoreIsCumulative) {

@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"UnclosedQuoteAtLineEndGetsComma", "a,\"open", {{"a", "open,"}}},
         CsvCase{"UnclosedQuoteStopsAtEmptyPiece", "\"a,,b\"", {{"a,", "b\""}}},
         CsvCase{"UnclosedQuoteRunsToLastPiece", "\"a,b,cd", {{"a,b,c"}}},
+        // The unclosed field loses its last character, not its last byte (which would leave
+        // half a character behind).
+        CsvCase{"UnclosedQuoteDropsAWholeCharacter", "\"a,\u4f60\u597d", {{"a,\u4f60"}}},
+        CsvCase{"UnclosedQuoteDropsALoneWideCharacter", "\"a,\U0001F600", {{"a,"}}},
         CsvCase{"OddQuoteOnLastLineLeftAlone", "a\n\"b", {{"a"}, {"b,"}}},
         CsvCase{"EmptyTextGivesNoRows", "", {}}),
     [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });

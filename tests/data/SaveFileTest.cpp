@@ -1,6 +1,8 @@
 // The save file: Base64, the key scrambling, the record layout and the checks on reading.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,14 +183,100 @@ TEST_F(SaveFileTest, ForeignKeyGivesRightLengthWrongValuesAndIsRefused) {
     EXPECT_NE(logLines_[0].find("cannot have saved"), std::string::npos);
 }
 
-TEST_F(SaveFileTest, PathFollowsTheGameMode) {
+TEST_F(SaveFileTest, PathFollowsTheGameModeWithOneSlash) {
     const std::string dir = zen::FileUtils::getInstance()->getWritablePath();
     ASSERT_EQ(dir.back(), '/');
     store().setIntegerForKey("gameMode", 4);
-    EXPECT_EQ(getSaveDataPath(), dir + "/save4.dat");
+    EXPECT_EQ(getSaveDataPath(), dir + "save4.dat");
     gModel = 0;
     store().setIntegerForKey("gameMode", 5);
-    EXPECT_EQ(getSaveDataPath(), dir + "/save.dat");
+    EXPECT_EQ(getSaveDataPath(), dir + "save.dat");
+}
+
+TEST_F(SaveFileTest, PaddedOrTrailedFilesAreRefusedAndKeptAside) {
+    ASSERT_TRUE(writeSaveData(sampleRun()));
+    const std::string good = readFile(getSaveDataPath());
+    const std::string file = getSaveDataPath();
+    struct Case {
+        const char* what;
+        std::string text;  // written as it is, then grown with NULs to `size` when set
+        std::uintmax_t size;
+    };
+    const std::vector<Case> cases = {
+        // Decoding stops at the first NUL, so this one passed for a whole record before.
+        {"NULs after the record", good + std::string(40, '\0'), 0},
+        {"a second record after the first", good + good, 0},
+        {"a line break after the record", good + "\n", 0},
+        {"more Base64 after the padding", good + "AAAA", 0},
+        {"one byte past the read limit", good, CryptoFile::readCap(kLevelRecordSize) + 1},
+        // Sparse: costs no disk, and is refused before a byte of it is read.
+        {"padded to 1 GiB", good, std::uintmax_t{1} << 30},
+    };
+    for (const Case& c : cases) {
+        writeFile(file, c.text);
+        if (c.size) std::filesystem::resize_file(file, c.size);
+        logLines_.clear();
+        LevelData untouched;
+        untouched.level = 42;
+        EXPECT_FALSE(readSaveData(untouched)) << c.what;
+        EXPECT_EQ(untouched.level, 42) << c.what;
+        EXPECT_EQ(logLines_.size(), 1u) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
+        ASSERT_TRUE(std::filesystem::exists(file + ".corrupt")) << c.what;
+        EXPECT_EQ(std::filesystem::file_size(file + ".corrupt"), c.size ? c.size : c.text.size())
+            << c.what;
+        std::filesystem::remove(file + ".corrupt");
+    }
+    // Exactly the record's text still reads.
+    writeFile(file, good);
+    LevelData back;
+    EXPECT_TRUE(readSaveData(back));
+    expectSameRun(back, sampleRun());
+}
+
+TEST_F(SaveFileTest, EachRefusedSaveIsKeptBesideTheEarlierOnesAndTheNextSaveIsFresh) {
+    const std::string file = getSaveDataPath();
+    const std::vector<std::string> damaged = {"!!!!", "", "Zm9v"};
+    for (const std::string& text : damaged) {
+        writeFile(file, text);
+        LevelData data;
+        EXPECT_FALSE(readSaveData(data)) << text;
+    }
+    EXPECT_EQ(readFile(file + ".corrupt"), damaged[0]);
+    EXPECT_EQ(readFile(file + ".corrupt.1"), damaged[1]);
+    EXPECT_EQ(readFile(file + ".corrupt.2"), damaged[2]);
+    ASSERT_EQ(logLines_.size(), 3u);
+    EXPECT_NE(logLines_[2].find(file + ".corrupt.2"), std::string::npos) << logLines_[2];
+
+    ASSERT_TRUE(writeSaveData(sampleRun()));
+    LevelData back;
+    EXPECT_TRUE(readSaveData(back));
+    expectSameRun(back, sampleRun());
+    EXPECT_EQ(readFile(file + ".corrupt"), damaged[0]) << "earlier ones are left alone";
+
+    // No file at all is the normal start of a run: nothing to say, nothing to keep.
+    removeSaveData();
+    logLines_.clear();
+    LevelData none;
+    EXPECT_FALSE(readSaveData(none));
+    EXPECT_TRUE(logLines_.empty());
+    EXPECT_FALSE(std::filesystem::exists(file + ".corrupt.3"));
+}
+
+TEST_F(SaveFileTest, ARunSurvivesARelativeWritableFolder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    zen::FileUtils::getInstance()->setWritablePath("relative-dir");
+    const bool written = writeSaveData(sampleRun());
+    LevelData back;
+    const bool read = readSaveData(back);
+    const bool inFolder = std::filesystem::exists(dir_ / "relative-dir" / "save.dat") ||
+                          std::filesystem::exists(dir_ / "relative-dir" / "save4.dat");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(inFolder) << "the save belongs in the folder the game was told";
+    expectSameRun(back, sampleRun());
 }
 
 TEST_F(SaveFileTest, ExistAndRemove) {

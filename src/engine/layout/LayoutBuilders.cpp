@@ -1,7 +1,10 @@
 // How each built-in layout type becomes an engine node or widget, with its own fields applied.
 #include "engine/layout/LayoutBuilders.h"
 
+#include "engine/base/Log.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutNodeFactory.h"
+#include "engine/layout/TextFieldPlaceholder.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LayerColor.h"
@@ -326,8 +329,8 @@ RefPtr<Node> buildRichText(const Desc& d, const Context&) {
     return RefPtr<Node>(text);
 }
 
-// Edit boxes and text fields: a typed-into box of the file's size.
-RefPtr<Node> buildEntry(const Desc& d, const Context& ctx) {
+// Edit boxes: a typed-into box of the file's size.
+RefPtr<Node> buildEditBox(const Desc& d, const Context& ctx) {
     const auto size = d.pair("size", {0, 0});
     const std::string background = picture(d, ctx, "background");
     EditBox* box = EditBox::create(Size(size[0], size[1]), background, TextureResType::Plist);
@@ -347,6 +350,20 @@ RefPtr<Node> buildEntry(const Desc& d, const Context& ctx) {
     return RefPtr<Node>(box);
 }
 
+// Text fields only mark where a view puts its own box; they carry its settings and hear nothing.
+RefPtr<Node> buildTextField(const Desc& d, const Context&) {
+    TextFieldPlaceholder* field = TextFieldPlaceholder::create();
+    if (!field) return nullptr;
+    field->setText(d.text("text"));
+    field->setPlaceHolder(d.text("placeholder"));
+    field->setFontName(d.text("font"));
+    field->setFontSize(d.number("fontSize", field->getFontSize()));
+    field->setTextColor(color4(d, "textColor", field->getTextColor()));
+    field->setPlaceholderColor(color4(d, "placeholderColor", field->getPlaceholderColor()));
+    field->setMaxLength(d.integer("maxLength", 0));
+    return RefPtr<Node>(field);
+}
+
 RefPtr<Node> buildSkeleton(const Desc& d, const Context& ctx) {
     const std::string file = d.text("file");
     const std::string atlas = d.text("atlas");
@@ -363,6 +380,44 @@ RefPtr<Node> buildSkeleton(const Desc& d, const Context& ctx) {
     if (!node) return nullptr;
     if (d.has("animation")) node->setAnimation(0, d.text("animation"), d.flag("loop", true));
     return RefPtr<Node>(node);
+}
+
+// How many files may sit inside one another below the file being loaded. A repeated cell inside
+// a repeated row needs two; a far deeper chain is a mistake, and stopping it keeps the build from
+// running the stack out.
+constexpr size_t kMaxIncludeDepth = 8;
+
+std::string chainText(const std::vector<std::string>& chain, const std::string& last) {
+    std::string text;
+    for (const std::string& file : chain) text += file + " -> ";
+    return text + last;
+}
+
+// The included file's tree, built in its own name; the loader then lays the include's own
+// common fields over its root. The included file's timeline is not taken.
+RefPtr<Node> buildInclude(const Desc& d, const Context& ctx) {
+    const std::string name = d.text("file");
+    const std::string file = LayoutLoader::resolveFileName(name);
+    auto refuse = [&](const std::string& why) {
+        logError("layout",
+                 ctx.fileLabel + ": " + d.path + ": cannot include '" + name + "': " + why);
+        ctx.failureLogged = true;
+        return RefPtr<Node>();
+    };
+    for (const std::string& open : ctx.includeChain)
+        if (open == file) return refuse("include cycle " + chainText(ctx.includeChain, file));
+    if (ctx.includeChain.size() > kMaxIncludeDepth)
+        return refuse("includes nest more than " + std::to_string(kMaxIncludeDepth) +
+                      " deep: " + chainText(ctx.includeChain, file));
+    std::string error;
+    std::optional<LayoutDocument> doc = LayoutLoader::readDocument(name, error);
+    if (!doc) return refuse(error);
+    Context inner{file.substr(file.find_last_of('/') + 1), ctx.includeChain};
+    inner.includeChain.push_back(file);
+    RefPtr<Node> root = LayoutNodeFactory::shared().buildTree(doc->root, inner);
+    // The inner build has said what went wrong.
+    if (!root) ctx.failureLogged = true;
+    return root;
 }
 
 RefPtr<Node> buildColorLayer(const Desc&, const Context&) {
@@ -384,6 +439,7 @@ void LayoutBuilders::registerAll(LayoutNodeFactory& factory) {
         factory.registerBuilder(type, std::move(e));
     };
     add("node", buildPlain);
+    add("include", buildInclude);
     add("sprite", buildSprite);
     add("label", buildLabel, measured);
     add("labelAtlas", buildLabelAtlas, measured);
@@ -400,8 +456,8 @@ void LayoutBuilders::registerAll(LayoutNodeFactory& factory) {
     add("scrollView", buildScrollView, false, adoptIntoInner, finishScrollView);
     add("listView", buildListView, false, adoptItem, finishListView);
     add("richText", buildRichText, measured);
-    add("editBox", buildEntry);
-    add("textField", buildEntry);
+    add("editBox", buildEditBox);
+    add("textField", buildTextField);
 }
 
 }  // namespace zen

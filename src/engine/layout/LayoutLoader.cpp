@@ -21,6 +21,32 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+Node* firstNamed(Node* root, const std::string& name) {
+    return root->getName() == name ? root : root->findDescendantByName(name);
+}
+
+// Tracks may name nodes that only included files hold, which the parser could not see.
+bool tracksFindTheirNodes(const TimelineDesc& timeline, Node* root, const std::string& label) {
+    for (size_t i = 0; i < timeline.tracks.size(); ++i) {
+        const std::string& name = timeline.tracks[i].node;
+        if (firstNamed(root, name)) continue;
+        logError("layout", label + ": /timeline/tracks[" + std::to_string(i) +
+                               "]: no node named '" + name + "' in the layout");
+        return false;
+    }
+    return true;
+}
+
+LayoutResult build(LayoutDocument doc, const std::string& label, const std::string& file) {
+    LayoutBuildContext context{label, {file}};
+    RefPtr<Node> root = LayoutNodeFactory::shared().buildTree(doc.root, context);
+    if (!root || !tracksFindTheirNodes(doc.timeline, root.get(), label)) return {};
+    LayoutResult result;
+    result.timeline = Timeline::create(std::move(doc.timeline), root.get());
+    result.root = std::move(root);
+    return result;
+}
+
 }  // namespace
 
 std::string LayoutLoader::resolveFileName(const std::string& layoutName) {
@@ -32,40 +58,44 @@ std::string LayoutLoader::resolveFileName(const std::string& layoutName) {
     return stem + ".json";
 }
 
-LayoutResult LayoutLoader::load(const std::string& layoutName) {
+std::optional<LayoutDocument> LayoutLoader::readDocument(const std::string& layoutName,
+                                                         std::string& error) {
     const std::string file = resolveFileName(layoutName);
     const std::string label = baseName(file);
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(file);
     if (full.empty()) {
-        logError("layout", label + ": layout '" + layoutName + "' not found (looked for " + file +
-                               ")");
-        return {};
+        error = label + ": layout '" + layoutName + "' not found (looked for " + file + ")";
+        return std::nullopt;
     }
     const std::string text = files->getStringFromFile(full);
     if (text.empty()) {
-        logError("layout", label + ": file is empty or unreadable");
-        return {};
+        error = label + ": file is empty or unreadable";
+        return std::nullopt;
     }
-    return loadFromString(text, label);
+    return LayoutParser::parse(text, label, LayoutNodeFactory::shared().schema(), error);
 }
 
-LayoutResult LayoutLoader::loadFromString(std::string_view text, const std::string& fileLabel) {
-    LayoutNodeFactory& factory = LayoutNodeFactory::shared();
+LayoutResult LayoutLoader::load(const std::string& layoutName) {
     std::string error;
-    std::optional<LayoutDocument> doc =
-        LayoutParser::parse(text, fileLabel, factory.schema(), error);
+    std::optional<LayoutDocument> doc = readDocument(layoutName, error);
     if (!doc) {
         logError("layout", error);
         return {};
     }
-    LayoutBuildContext context{fileLabel};
-    RefPtr<Node> root = factory.buildTree(doc->root, context);
-    if (!root) return {};
-    LayoutResult result;
-    result.timeline = Timeline::create(std::move(doc->timeline), root.get());
-    result.root = std::move(root);
-    return result;
+    const std::string file = resolveFileName(layoutName);
+    return build(std::move(*doc), baseName(file), file);
+}
+
+LayoutResult LayoutLoader::loadFromString(std::string_view text, const std::string& fileLabel) {
+    std::string error;
+    std::optional<LayoutDocument> doc =
+        LayoutParser::parse(text, fileLabel, LayoutNodeFactory::shared().schema(), error);
+    if (!doc) {
+        logError("layout", error);
+        return {};
+    }
+    return build(std::move(*doc), fileLabel, resolveFileName(fileLabel));
 }
 
 }  // namespace zen

@@ -1,11 +1,13 @@
 // Loads a view's layout by the name the game gives it: the node tree and its timeline.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
+#include "engine/layout/LayoutDocument.h"
 #include "engine/layout/Timeline.h"
 
 namespace zen {
@@ -31,6 +33,11 @@ public:
 
     // The relative path a layout name is looked up under: "layouts/FightLayer.json".
     static std::string resolveFileName(const std::string& layoutName);
+
+    // Finds, reads and checks a layout file without building it. On failure nothing is logged:
+    // `error` holds the one line that says what and where.
+    static std::optional<LayoutDocument> readDocument(const std::string& layoutName,
+                                                      std::string& error);
 };
 
 }  // namespace zen

@@ -84,8 +84,10 @@ RefPtr<Node> LayoutNodeFactory::buildNode(const LayoutNodeDesc& desc,
     }
     RefPtr<Node> node = entry->build(desc, context);
     if (!node) {
-        logError("layout", context.fileLabel + ": " + desc.path + ": could not create a '" +
-                               desc.type + "'");
+        if (!context.failureLogged)
+            logError("layout", context.fileLabel + ": " + desc.path + ": could not create a '" +
+                                   desc.type + "'");
+        context.failureLogged = true;
         return nullptr;
     }
     applyCommon(node.get(), desc, entry->sizedByContent);

@@ -17,6 +17,11 @@ namespace zen {
 struct LayoutBuildContext {
     // The layout file's name as it appears in messages ("FightLayer.json").
     std::string fileLabel;
+    // The files being built, outermost first, as resolved names ("layouts/SignLayer.json"): an
+    // include of one of them would never end.
+    std::vector<std::string> includeChain;
+    // Set once a builder has logged why it failed, so the failure is not reported twice.
+    mutable bool failureLogged = false;
     // One warning naming the file, the node and the missing picture; the caller falls back to an
     // empty image.
     void warnMissing(const LayoutNodeDesc& desc, const std::string& what,

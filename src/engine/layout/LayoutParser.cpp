@@ -162,6 +162,12 @@ private:
                                 " and " + formatNumber(field->max));
             if (field->kind != LayoutFieldKind::Nodes) desc.fields[key] = std::move(v);
         }
+        if (desc.type == "include") {
+            if (desc.text("file").empty()) fail(place, "an include needs a 'file' to include");
+            if (j.contains("children"))
+                fail(place, "an include takes no children; put them in the included file");
+            hasIncludes_ = true;
+        }
         desc.name = desc.text("name");
         if (!desc.name.empty()) names_.insert(desc.name);
         const std::string ownSegment =
@@ -242,7 +248,10 @@ private:
         TimelineTrack tr;
         if (!j.contains("node") || !j["node"].is_string()) fail(place, "field 'node' must be a text");
         tr.node = j["node"].get<std::string>();
-        if (!names_.count(tr.node)) fail(place, "no node named '" + tr.node + "' in the layout");
+        // Names inside included files are not known yet; the loader checks those once it has
+        // built the tree.
+        if (!names_.count(tr.node) && !hasIncludes_)
+            fail(place, "no node named '" + tr.node + "' in the layout");
         if (!j.contains("property") || !j["property"].is_string())
             fail(place, "field 'property' must be a text");
         const auto property = TimelineDesc::propertyFromName(j["property"].get<std::string>());
@@ -311,6 +320,7 @@ private:
 
     const LayoutSchema& schema_;
     std::set<std::string> names_;
+    bool hasIncludes_ = false;
 };
 
 // nlohmann's messages open with "[json.exception.parse_error.101] "; the rest is what matters.

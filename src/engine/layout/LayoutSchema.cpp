@@ -72,6 +72,9 @@ const LayoutSchema& LayoutSchema::standard() {
             f("placeholderColor", K::Color4), ranged("maxLength", K::Integer, 0, 100000)};
 
         s.addType("node", {});
+        // Another layout file's tree in this place; the common fields set on the include
+        // override those of the included root.
+        s.addType("include", {f("file", K::String)});
         s.addType("sprite", {f("image", K::String), f("flipX", K::Bool), f("flipY", K::Bool)});
         s.addType("label", textLook());
         s.addType("colorLayer", {});
@@ -125,7 +128,8 @@ const LayoutSchema& LayoutSchema::standard() {
                                 widget()));
         s.addType("richText", join({ranged("wrapWidth", K::Number, 0, 100000)}, widget()));
         s.addType("editBox", join(join({f("background", K::String)}, entry), widget()));
-        s.addType("textField", join(entry, widget()));
+        // A placeholder that never takes touches, so the touch switches have no place on it.
+        s.addType("textField", entry);
         return s;
     }();
     return schema;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "LayoutFixture.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutNodeFactory.h"
+#include "engine/layout/TextFieldPlaceholder.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LayerColor.h"
@@ -228,10 +230,51 @@ TEST_F(LayoutLoaderTest, EveryTypeBuildsItsEngineClassWithItsOwnFields) {
     EXPECT_EQ(edit->getPlaceHolder(), "Name");
     EXPECT_EQ(edit->getMaxLength(), 10);
 
-    // Views read a text field's place and size and put their own box there.
-    Node* field = get("textField");
+    // Views read a text field's place, size and entry settings and put their own box there.
+    auto* field = dynamic_cast<TextFieldPlaceholder*>(get("textField"));
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(dynamic_cast<EditBox*>(get("textField")));
     EXPECT_EQ(field->getContentSize(), Size(320, 60));
     EXPECT_EQ(field->getPosition(), Vec2(100, 700));
+    EXPECT_EQ(field->getPlaceHolder(), "Your name");
+    EXPECT_EQ(field->getMaxLength(), 12);
+    EXPECT_FLOAT_EQ(field->getFontSize(), 30.0f);
+    EXPECT_EQ(field->getFontName(), "fonts/any.ttf");
+    EXPECT_EQ(field->getPlaceholderColor(), Color4B(1, 2, 3, 255));
+    EXPECT_FALSE(field->isTouchEnabled());
+}
+
+TEST_F(LayoutLoaderTest, ATextFieldLetsTouchesThroughToWhatLiesBehindIt) {
+    LayoutResult layout = LayoutLoader::loadFromString(R"({"root": {"type": "node", "children": [
+        {"type": "button", "name": "Behind", "size": [400, 400], "position": [200, 200]},
+        {"type": "textField", "name": "Field", "size": [400, 400], "position": [200, 200],
+         "anchor": [0.5, 0.5], "zOrder": 5}]}})",
+                                                       "F.json");
+    ASSERT_TRUE(layout);
+    scene_->addChild(layout.root.get());
+    auto* behind = dynamic_cast<Button*>(layout.root->getChildByName("Behind"));
+    auto* field = dynamic_cast<TextFieldPlaceholder*>(layout.root->getChildByName("Field"));
+    ASSERT_TRUE(behind && field);
+    int clicks = 0;
+    behind->addClickEventListener([&](Widget*) { ++clicks; });
+    auto tap = [] {
+        EventDispatcher& events = Director::getInstance()->getEventDispatcher();
+        events.dispatchTouchBegan(0, Vec2(200, 200));
+        events.dispatchTouchEnded(0, Vec2(200, 200));
+    };
+    tap();
+    EXPECT_EQ(clicks, 1);
+    // Even switched on by code, the placeholder claims nothing.
+    field->setTouchEnabled(true);
+    tap();
+    EXPECT_EQ(clicks, 2);
+
+    lines_.clear();
+    EXPECT_FALSE(LayoutLoader::loadFromString(
+        R"({"root": {"type": "textField", "touchEnabled": true}})", "F.json"));
+    ASSERT_EQ(linesAtLeast(LogLevel::Warn).size(), 1u);
+    EXPECT_EQ(linesAtLeast(LogLevel::Warn)[0].text,
+              "F.json: /root: unknown field 'touchEnabled' for type 'textField'");
 }
 
 TEST_F(LayoutLoaderTest, ATypeAddedLaterIsCheckedAndBuiltLikeTheBuiltIns) {
