@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -13,37 +11,6 @@
 #include "data/Base64.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
-
-namespace {
-
-// Reads at most `maxBytes` of a file without reading a larger one at all: nothing when it is
-// missing, unreadable or larger (then `tooBig` is set). The file utilities are to offer this
-// read themselves; until then it lives here.
-std::optional<std::vector<std::uint8_t>> readFileCapped(const std::string& name,
-                                                        std::size_t maxBytes, bool* tooBig) {
-    if (tooBig) *tooBig = false;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(name, ec);
-    if (ec) return std::nullopt;
-    if (size > maxBytes) {
-        if (tooBig) *tooBig = true;
-        return std::nullopt;
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    // The file may have grown since its size was taken: one byte past the cap tells.
-    std::vector<std::uint8_t> bytes(maxBytes + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > maxBytes) {
-        if (tooBig) *tooBig = true;
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-}  // namespace
 
 CryptoFile::CryptoFile(std::string path_, std::string key_)
     : path(std::move(path_)), key(std::move(key_)) {}
@@ -85,7 +52,7 @@ CryptoFile::ReadOutcome CryptoFile::load(void* dst, size_t len, std::string& why
     if (!std::filesystem::exists(path, ec)) return ReadOutcome::Missing;
     const size_t cap = readCap(len);
     bool tooBig = false;
-    const auto bytes = readFileCapped(path, cap, &tooBig);
+    const auto bytes = zen::FileUtils::getInstance()->getDataFromFileCapped(path, cap, &tooBig);
     if (!bytes) {
         why = tooBig ? "is larger than " + std::to_string(cap) + " bytes, far more than a save"
                      : "cannot be read";

@@ -227,8 +227,10 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFileCapped(const 
     }
     auto refuseAsTooBig = [&] {
         ::close(fd);
-        if (tooBig) *tooBig = true;
-        logWarn(kTag, path + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
+        if (tooBig)
+            *tooBig = true;
+        else
+            logWarn(kTag, path + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
         return std::nullopt;
     };
     struct stat st {};

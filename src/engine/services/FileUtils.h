@@ -38,8 +38,9 @@ public:
 
     // The same look-up, for input that may be hostile or damaged: a file larger than maxBytes is
     // refused from its size before anything is read, and reading stops at maxBytes + 1 in case it
-    // grows meanwhile. Nullopt when missing, unreadable or too big; *tooBig (when given) tells the
-    // last case apart, which also logs one line.
+    // grows meanwhile. Nullopt when missing, unreadable or too big. A too-big file logs one line,
+    // unless the caller passed tooBig: then *tooBig tells that case apart and the caller, which
+    // knows what the file was for, says so in its own words.
     std::optional<std::vector<std::uint8_t>> getDataFromFileCapped(const std::string& name,
                                                                    std::size_t maxBytes,
                                                                    bool* tooBig = nullptr) const;
