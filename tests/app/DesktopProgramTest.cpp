@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/DemoScene.h"
 #include "app/ZintraApp.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/sdl/DesktopApp.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/services/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +137,45 @@ TEST_F(DesktopProgramTest, ScriptProblemsEndTheProgramWithAnError) {
     missing.scriptFile = dir_ + "/absent.txt";
     DesktopApp absent(missing);
     EXPECT_EQ(absent.run(game), 2);
+}
+
+// The largest frame the command line accepts, off-screen: the demo's turned skeleton parts are
+// thousands of pixels across there, beyond what the software rasteriser sets up in one piece.
+// It must look like the same scene drawn small.
+TEST_F(DesktopProgramTest, TheLargestHeadlessFrameShowsTheSameSceneAsASmallOne) {
+    constexpr int kLargest = 16384, kSmall = 512, kGrid = 12;
+    std::vector<uint32_t> samples[2];
+    for (int side : {kSmall, kLargest}) {
+        SCOPED_TRACE(side);
+        Director::getInstance()->reset();
+        ZintraApp game;
+        DesktopOptions o = options(true);
+        o.windowWidth = o.windowHeight = side;
+        DesktopApp app(o);
+        ASSERT_TRUE(app.start(game));
+        for (int i = 0; i < 30; ++i) app.frame();
+        Director::getInstance()->drawScene(*app.renderer());
+        std::vector<uint32_t>& out = samples[side == kLargest];
+        for (int gy = 0; gy < kGrid; ++gy)
+            for (int gx = 0; gx < kGrid; ++gx) {
+                SDL_Rect r{(2 * gx + 1) * side / (2 * kGrid), (2 * gy + 1) * side / (2 * kGrid), 1, 1};
+                uint8_t px[4] = {};
+                ASSERT_EQ(SDL_RenderReadPixels(app.renderer()->sdl(), &r, SDL_PIXELFORMAT_RGBA32, px, 4), 0);
+                out.push_back((uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2]);
+            }
+        app.shutdown();
+    }
+    int differ = 0;
+    for (size_t i = 0; i < samples[0].size(); ++i) {
+        const uint32_t a = samples[0][i], b = samples[1][i];
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) {
+                ++differ;
+                break;
+            }
+    }
+    // A few samples fall on an edge that lands a pixel apart at the two sizes.
+    EXPECT_LE(differ, 6) << "of " << samples[0].size();
 }
 
 TEST_F(DesktopProgramTest, DataDirBecomesTheWritableFolder) {
