@@ -103,6 +103,20 @@ TEST_F(DesktopProgramTest, ScreenshotIsAPngOfTheWindowSize) {
     }
 }
 
+TEST_F(DesktopProgramTest, AScreenshotThatCannotBeWrittenIsRefusedAtStart) {
+    ZintraApp game;
+    for (const std::string& shot : {std::string("/nonexistent-dir/shot.png"), dir_, dir_ + "/"}) {
+        SCOPED_TRACE(shot);
+        Director::getInstance()->reset();
+        DesktopOptions o = options(true);
+        o.screenshotFile = shot;
+        o.screenshotAfter = 3600;  // not an hour's wait for the error
+        DesktopApp app(o);
+        EXPECT_FALSE(app.start(game));
+        EXPECT_EQ(app.exitCode(), 2);
+    }
+}
+
 TEST_F(DesktopProgramTest, ScriptedTapsReachTheDemoButton) {
     for (bool headless : {false, true}) {
         if (!headless && !haveDisplay()) continue;

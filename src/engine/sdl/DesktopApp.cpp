@@ -87,6 +87,23 @@ bool DesktopApp::start(AppDelegate& delegate) {
         exitCode_ = 2;
         return false;
     }
+    if (!options_.screenshotFile.empty()) {
+        // Found out now rather than after a run of --after seconds.
+        namespace fs = std::filesystem;
+        const fs::path shot(options_.screenshotFile);
+        const fs::path folder = shot.has_parent_path() ? shot.parent_path() : fs::path(".");
+        std::error_code ec;
+        std::string problem;
+        if (fs::is_directory(shot, ec))
+            problem = "is a folder";
+        else if (!fs::is_directory(folder, ec))
+            problem = "is in a folder that does not exist (" + folder.string() + ")";
+        if (!problem.empty()) {
+            logError("app", "the screenshot " + options_.screenshotFile + " " + problem);
+            exitCode_ = 2;
+            return false;
+        }
+    }
     // Chest cells and spins differ from run to run unless --seed asks for a repeat.
     const uint32_t seed = options_.seed ? *options_.seed : Random::systemRandom32();
     Random::seed(seed);
