@@ -38,10 +38,11 @@ bool finite(const SDL_Vertex& v) {
 
 SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
     auto mix = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
-    return SDL_Vertex{{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
-                      {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g),
-                       mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
-                      {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+    return SDL_Vertex{
+        {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+        {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+         mix(a.color.a, b.color.a)},
+        {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
 }
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
@@ -116,10 +117,14 @@ public:
             return;
         }
         std::vector<Point> poly = {point(a), point(b), point(c)};
-        poly = clip(poly, [](const Point& p) { return p.x; }, -1.0, false);
-        poly = clip(poly, [](const Point& p) { return p.x; }, outW_ + 1.0, true);
-        poly = clip(poly, [](const Point& p) { return p.y; }, -1.0, false);
-        poly = clip(poly, [](const Point& p) { return p.y; }, outH_ + 1.0, true);
+        poly = clip(
+            poly, [](const Point& p) { return p.x; }, -1.0, false);
+        poly = clip(
+            poly, [](const Point& p) { return p.x; }, outW_ + 1.0, true);
+        poly = clip(
+            poly, [](const Point& p) { return p.y; }, -1.0, false);
+        poly = clip(
+            poly, [](const Point& p) { return p.y; }, outH_ + 1.0, true);
         for (size_t i = 1; i + 1 < poly.size(); ++i)
             halve(vertex(poly[0]), vertex(poly[i]), vertex(poly[i + 1]), 0);
     }
@@ -130,7 +135,7 @@ private:
     };
 
     static Point point(const SDL_Vertex& s) {
-        return {s.position.x, s.position.y, s.tex_coord.x, s.tex_coord.y,
+        return {s.position.x,      s.position.y,      s.tex_coord.x,     s.tex_coord.y,
                 double(s.color.r), double(s.color.g), double(s.color.b), double(s.color.a)};
     }
     static SDL_Vertex vertex(const Point& p) {
@@ -151,12 +156,15 @@ private:
     static std::vector<Point> clip(const std::vector<Point>& in, Coord coord, double limit,
                                    bool keepBelow) {
         std::vector<Point> out;
-        auto inside = [&](const Point& p) { return keepBelow ? coord(p) <= limit : coord(p) >= limit; };
+        auto inside = [&](const Point& p) {
+            return keepBelow ? coord(p) <= limit : coord(p) >= limit;
+        };
         for (size_t i = 0; i < in.size(); ++i) {
             const Point& p = in[i];
             const Point& q = in[(i + 1) % in.size()];
             if (inside(p)) out.push_back(p);
-            if (inside(p) != inside(q)) out.push_back(lerp(p, q, (limit - coord(p)) / (coord(q) - coord(p))));
+            if (inside(p) != inside(q))
+                out.push_back(lerp(p, q, (limit - coord(p)) / (coord(q) - coord(p))));
         }
         return out;
     }
@@ -180,8 +188,8 @@ private:
 
 }  // namespace
 
-bool TriangleSplitter::safe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
-                            int texW, int texH) {
+bool TriangleSplitter::safe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int texW,
+                            int texH) {
     if (!finite(a) || !finite(b) || !finite(c)) return false;
     const Box box = boxOf(a, b, c);
     if (box.minX < -kMaxCoordinate || box.minY < -kMaxCoordinate || box.maxX > kMaxCoordinate ||
@@ -193,8 +201,9 @@ bool TriangleSplitter::safe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
     // Edge functions over the bounding box, in half-pixel units: at most 2w × 2h per product,
     // and two products are subtracted.
     if (8 * w * h > kIntBudget) return false;
-    const double cross = std::fabs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
-                                   double(b.position.y - a.position.y) * (c.position.x - a.position.x));
+    const double cross =
+        std::fabs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                  double(b.position.y - a.position.y) * (c.position.x - a.position.x));
     // The setup multiplies the fixed-point area (4 × cross) by a whole texel coordinate.
     double texel = 1;
     for (const SDL_Vertex* v : {&a, &b, &c})

@@ -21,8 +21,8 @@ public:
     // are, pieces wholly outside the output are dropped, and an empty triangle keeps apart two
     // that SDL would copy as an unturned rectangle. False, with `out` cleared, when nothing had
     // to change.
-    static bool split(const SDL_Vertex* vertices, int count, int texW, int texH, int outW,
-                      int outH, std::vector<SDL_Vertex>& out);
+    static bool split(const SDL_Vertex* vertices, int count, int texW, int texH, int outW, int outH,
+                      std::vector<SDL_Vertex>& out);
 
     // True when the rasteriser can set this triangle up without overflowing.
     static bool safe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int texW,

@@ -1,12 +1,12 @@
 // Cutting triangles for SDL's software rasteriser: every piece fits its fixed-point set-up, the
-// pieces cover what the triangle covered on screen, and SDL's rectangle copy only gets rectangles it
-// shows right.
-#include "engine/sdl/TriangleSplitter.h"
-
+// pieces cover what the triangle covered on screen, and SDL's rectangle copy only gets rectangles
+// it shows right.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/sdl/TriangleSplitter.h"
 
 using zen::TriangleSplitter;
 
@@ -17,8 +17,9 @@ SDL_Vertex vtx(float x, float y, float u = 0, float v = 0) {
 }
 
 double area(const SDL_Vertex* t) {
-    return std::fabs(double(t[1].position.x - t[0].position.x) * (t[2].position.y - t[0].position.y) -
-                     double(t[1].position.y - t[0].position.y) * (t[2].position.x - t[0].position.x)) /
+    return std::fabs(
+               double(t[1].position.x - t[0].position.x) * (t[2].position.y - t[0].position.y) -
+               double(t[1].position.y - t[0].position.y) * (t[2].position.x - t[0].position.x)) /
            2;
 }
 
@@ -34,9 +35,18 @@ TEST(TriangleSplitter, CutsOversizedTrianglesIntoSafePiecesCoveringTheSameArea) 
     constexpr float kFar = 1e12f;
     const Case cases[] = {
         // About 500 000 px² with a 1024-texel picture: SDL's set-up overflows and reads wild.
-        {"turned picture", {vtx(1, 1, 0, 0), vtx(1000, 100, 1, 0), vtx(100, 1000, 1, 1)}, 1024, true},
-        {"untextured, larger than the output", {vtx(-30000, -30000), vtx(30000, 0), vtx(0, 30000)}, 0, false},
-        {"one vertex far away", {vtx(10, 10, 0, 0), vtx(kFar, 20, 1, 0), vtx(20, 1500, 1, 1)}, 256, false},
+        {"turned picture",
+         {vtx(1, 1, 0, 0), vtx(1000, 100, 1, 0), vtx(100, 1000, 1, 1)},
+         1024,
+         true},
+        {"untextured, larger than the output",
+         {vtx(-30000, -30000), vtx(30000, 0), vtx(0, 30000)},
+         0,
+         false},
+        {"one vertex far away",
+         {vtx(10, 10, 0, 0), vtx(kFar, 20, 1, 0), vtx(20, 1500, 1, 1)},
+         256,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,7 +64,8 @@ TEST(TriangleSplitter, CutsOversizedTrianglesIntoSafePiecesCoveringTheSameArea) 
                 minX = std::min(minX, out[k].position.x), maxX = std::max(maxX, out[k].position.x);
                 minY = std::min(minY, out[k].position.y), maxY = std::max(maxY, out[k].position.y);
             }
-            EXPECT_TRUE(maxX >= 0 && maxY >= 0 && minX <= 2000 && minY <= 2000) << "a piece off the output";
+            EXPECT_TRUE(maxX >= 0 && maxY >= 0 && minX <= 2000 && minY <= 2000)
+                << "a piece off the output";
         }
         if (c.onScreen) {
             EXPECT_NEAR(total, area(c.tri), 1.0);
@@ -70,7 +81,7 @@ TEST(TriangleSplitter, LeavesSafeTrianglesAndDropsUnusableOnes) {
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const SDL_Vertex mixed[6] = {vtx(nan, 10), vtx(60, 10), vtx(10, 60),  // dropped
-                                 small[0], small[1], small[2]};
+                                 small[0],     small[1],    small[2]};
     ASSERT_TRUE(TriangleSplitter::split(mixed, 6, 1024, 1024, 450, 800, out));
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].position.x, 10.f);
@@ -92,7 +103,7 @@ TEST(TriangleSplitter, RectanglesReachSdlsRectangleCopyOnlyWhenItShowsThemRight)
 
     // Turned a quarter (the picture's left edge along the top) SDL would copy it unturned: a
     // small one stays as it is, but an empty triangle keeps its halves from pairing up.
-    const SDL_Vertex turned[6] = {vtx(0, 0, 0, 1), vtx(50, 0, 0, 0), vtx(50, 50, 1, 0),
+    const SDL_Vertex turned[6] = {vtx(0, 0, 0, 1), vtx(50, 0, 0, 0),  vtx(50, 50, 1, 0),
                                   vtx(0, 0, 0, 1), vtx(50, 50, 1, 0), vtx(0, 50, 1, 1)};
     ASSERT_TRUE(TriangleSplitter::split(turned, 6, 64, 64, 450, 800, out));
     ASSERT_EQ(out.size(), 9u);
