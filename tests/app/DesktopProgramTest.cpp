@@ -1,5 +1,6 @@
-// The desktop program end to end: screenshots of the right size, scripted taps reaching the demo's
-// button, and script failures that end the program with an error.
+// The desktop program end to end: screenshots of the right size (the largest too), scripted taps
+// reaching the demo's button, script failures that end the program with an error, headless
+// scripts that end the run, the data folder, and the random seed.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -8,14 +9,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
+#include <utility>
 #include <string>
+#include <vector>
 
 #include "app/DemoScene.h"
 #include "app/ZintraApp.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/sdl/DesktopApp.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Random.h"
 
 namespace fs = std::filesystem;
 using namespace zen;
@@ -96,6 +103,20 @@ TEST_F(DesktopProgramTest, ScreenshotIsAPngOfTheWindowSize) {
     }
 }
 
+TEST_F(DesktopProgramTest, AScreenshotThatCannotBeWrittenIsRefusedAtStart) {
+    ZintraApp game;
+    for (const std::string& shot : {std::string("/nonexistent-dir/shot.png"), dir_, dir_ + "/"}) {
+        SCOPED_TRACE(shot);
+        Director::getInstance()->reset();
+        DesktopOptions o = options(true);
+        o.screenshotFile = shot;
+        o.screenshotAfter = 3600;  // not an hour's wait for the error
+        DesktopApp app(o);
+        EXPECT_FALSE(app.start(game));
+        EXPECT_EQ(app.exitCode(), 2);
+    }
+}
+
 TEST_F(DesktopProgramTest, ScriptedTapsReachTheDemoButton) {
     for (bool headless : {false, true}) {
         if (!headless && !haveDisplay()) continue;
@@ -135,6 +156,188 @@ TEST_F(DesktopProgramTest, ScriptProblemsEndTheProgramWithAnError) {
     missing.scriptFile = dir_ + "/absent.txt";
     DesktopApp absent(missing);
     EXPECT_EQ(absent.run(game), 2);
+}
+
+// The largest frame the command line accepts, off-screen: the demo's turned skeleton parts are
+// thousands of pixels across there, beyond what the software rasteriser sets up in one piece.
+// It must look like the same scene drawn small.
+TEST_F(DesktopProgramTest, TheLargestHeadlessFrameShowsTheSameSceneAsASmallOne) {
+    constexpr int kLargest = 16384, kSmall = 512, kGrid = 12;
+    std::vector<uint32_t> samples[2];
+    for (int side : {kSmall, kLargest}) {
+        SCOPED_TRACE(side);
+        Director::getInstance()->reset();
+        ZintraApp game;
+        DesktopOptions o = options(true);
+        o.windowWidth = o.windowHeight = side;
+        DesktopApp app(o);
+        ASSERT_TRUE(app.start(game));
+        for (int i = 0; i < 30; ++i) app.frame();
+        Director::getInstance()->drawScene(*app.renderer());
+        std::vector<uint32_t>& out = samples[side == kLargest];
+        for (int gy = 0; gy < kGrid; ++gy)
+            for (int gx = 0; gx < kGrid; ++gx) {
+                SDL_Rect r{(2 * gx + 1) * side / (2 * kGrid), (2 * gy + 1) * side / (2 * kGrid), 1, 1};
+                uint8_t px[4] = {};
+                ASSERT_EQ(SDL_RenderReadPixels(app.renderer()->sdl(), &r, SDL_PIXELFORMAT_RGBA32, px, 4), 0);
+                out.push_back((uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2]);
+            }
+        app.shutdown();
+    }
+    int differ = 0;
+    for (size_t i = 0; i < samples[0].size(); ++i) {
+        const uint32_t a = samples[0][i], b = samples[1][i];
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) {
+                ++differ;
+                break;
+            }
+    }
+    // A few samples fall on an edge that lands a pixel apart at the two sizes.
+    EXPECT_LE(differ, 6) << "of " << samples[0].size();
+}
+
+TEST_F(DesktopProgramTest, HeadlessScriptsEndWhenTheyRunOutAndDirectoriesAreRefused) {
+    ZintraApp game;
+    for (const char* text : {"wait 0.1\ntap 360 330\n", ""}) {
+        SCOPED_TRACE(std::string("script \"") + text + "\"");
+        Director::getInstance()->reset();
+        DesktopOptions o = options(true);
+        o.scriptFile = writeScript(text);
+        DesktopApp app(o);
+        ASSERT_TRUE(app.start(game));
+        int frames = 0;
+        while (frames < 100 && app.frame()) ++frames;
+        EXPECT_LT(frames, 100) << "still running once the script was done";
+        EXPECT_EQ(app.exitCode(), 0);
+    }
+
+    Director::getInstance()->reset();
+    DesktopOptions folder = options(true);
+    folder.scriptFile = dir_;
+    DesktopApp refused(folder);
+    EXPECT_FALSE(refused.start(game)) << "refused before anything started";
+    EXPECT_EQ(refused.exitCode(), 2);
+}
+
+namespace {
+
+// Writes its save the way the game's save file does: the folder, then "/save.dat".
+class SavingApp : public ZintraApp {
+public:
+    bool applicationDidFinishLaunching() override {
+        savedTo = FileUtils::getInstance()->getWritablePath() + "/save.dat";
+        return ZintraApp::applicationDidFinishLaunching() &&
+               FileUtils::getInstance()->writeStringToFile("level 3", savedTo);
+    }
+    std::string savedTo;
+};
+
+// Runs in `dir` as the current directory, with the environment variables given (null = unset).
+class InDirectory {
+public:
+    InDirectory(const std::string& dir, std::vector<std::pair<const char*, const char*>> env)
+        : before_(fs::current_path()) {
+        fs::current_path(dir);
+        for (auto [name, value] : env) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+    }
+    ~InDirectory() {
+        fs::current_path(before_);
+        for (auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+
+private:
+    fs::path before_;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+TEST_F(DesktopProgramTest, ARelativeDataDirKeepsSavesWhereItNames) {
+    struct Case {
+        const char* what;
+        std::string dataDir;
+        const char* home;  // null: HOME unset, the default folder is relative
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"--data-dir d1", "d1", "/nonexistent-home", "d1"},
+        {"--data-dir ./d2/ (odd spelling)", "./d2//", "/nonexistent-home", "d2"},
+        {"no --data-dir and no HOME", "", nullptr, "zintra-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Director::getInstance()->reset();
+        FileUtils::getInstance()->setWritablePath("");
+        InDirectory here(dir_, {{"HOME", c.home}, {"ZINTRA_DATA_DIR", nullptr}, {"XDG_DATA_HOME", nullptr}});
+        SavingApp game;
+        DesktopOptions o = options(true);
+        o.dataDir = c.dataDir;
+        o.scriptFile = writeScript("quit\n");
+        DesktopApp app(o);
+        ASSERT_EQ(app.run(game), 0);
+        const fs::path expected = fs::path(dir_) / c.folder / "save.dat";
+        EXPECT_TRUE(fs::exists(expected)) << "saved to " << game.savedTo;
+        EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), (fs::path(dir_) / c.folder).string() + "/");
+        EXPECT_FALSE(fs::exists(fs::path(dir_) / c.folder / c.folder)) << "the folder prefixed twice";
+    }
+}
+
+TEST_F(DesktopProgramTest, ADataDirThatCannotBeAFolderStopsTheProgram) {
+    const std::string file = dir_ + "/not-a-folder";
+    std::ofstream(file) << "x";
+    ZintraApp game;
+    for (const std::string& bad : {file, file + "/below"}) {
+        SCOPED_TRACE(bad);
+        Director::getInstance()->reset();
+        DesktopOptions o = options(true);
+        o.dataDir = bad;
+        DesktopApp app(o);
+        EXPECT_EQ(app.run(game), 2);
+    }
+}
+
+TEST_F(DesktopProgramTest, TheSharedGeneratorIsSeededOnceFromTheSystemOrFromSeed) {
+    auto firstDraws = [&](std::optional<uint32_t> seed) {
+        Director::getInstance()->reset();
+        Random::seed(1);  // whatever ran before
+        ZintraApp game;
+        DesktopOptions o = options(true);
+        o.seed = seed;
+        o.scriptFile = writeScript("quit\n");
+        DesktopApp app(o);
+        EXPECT_TRUE(app.start(game));
+        std::vector<uint32_t> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(uint32_t(Random::shared()()));
+        app.shutdown();
+        return draws;
+    };
+    auto drawsOf = [](uint32_t seed) {
+        std::mt19937 g(seed);
+        std::vector<uint32_t> d;
+        for (int i = 0; i < 4; ++i) d.push_back(uint32_t(g()));
+        return d;
+    };
+    EXPECT_EQ(firstDraws(42u), drawsOf(42));
+    EXPECT_EQ(firstDraws(42u), firstDraws(42u)) << "--seed repeats a run";
+
+    uint32_t next = 1000;
+    auto previous = Random::setSystemSource([&] { return next++; });
+    EXPECT_EQ(firstDraws(std::nullopt), drawsOf(1000)) << "seeded from the system device";
+    EXPECT_EQ(firstDraws(std::nullopt), drawsOf(1001)) << "a new seed each run";
+    Random::setSystemSource(previous);
 }
 
 TEST_F(DesktopProgramTest, DataDirBecomesTheWritableFolder) {

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -23,6 +25,8 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Random.h"
+#include "engine/testing/NodeFinder.h"
 #include "engine/ui/TextInput.h"
 
 namespace zen {
@@ -77,7 +81,34 @@ int DesktopApp::run(AppDelegate& delegate) {
 bool DesktopApp::start(AppDelegate& delegate) {
     delegate_ = &delegate;
     startedAt_ = std::chrono::steady_clock::now();
-    if (!options_.dataDir.empty()) FileUtils::getInstance()->setWritablePath(options_.dataDir);
+    std::string dataError;
+    if (!useDataDir(options_.dataDir, dataError)) {
+        logError("app", dataError);
+        exitCode_ = 2;
+        return false;
+    }
+    if (!options_.screenshotFile.empty()) {
+        // Found out now rather than after a run of --after seconds.
+        namespace fs = std::filesystem;
+        const fs::path shot(options_.screenshotFile);
+        const fs::path folder = shot.has_parent_path() ? shot.parent_path() : fs::path(".");
+        std::error_code ec;
+        std::string problem;
+        if (fs::is_directory(shot, ec))
+            problem = "is a folder";
+        else if (!fs::is_directory(folder, ec))
+            problem = "is in a folder that does not exist (" + folder.string() + ")";
+        if (!problem.empty()) {
+            logError("app", "the screenshot " + options_.screenshotFile + " " + problem);
+            exitCode_ = 2;
+            return false;
+        }
+    }
+    // Chest cells and spins differ from run to run unless --seed asks for a repeat.
+    const uint32_t seed = options_.seed ? *options_.seed : Random::systemRandom32();
+    Random::seed(seed);
+    logInfo("app", "random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
+                       " repeats this run)");
 
     if (!options_.scriptFile.empty()) {
         SessionScript script;
@@ -218,7 +249,12 @@ bool DesktopApp::frame() {
     }
 
     const bool inBackground = input_->isInBackground();
-    if (script_ && !inBackground) script_->onFrame(dt);
+    if (script_ && !inBackground) {
+        script_->onFrame(dt);
+        // Headless, nobody could close the window: the session is the whole run. A screenshot
+        // asked for on the command line still decides when it ends.
+        if (options_.headless && options_.screenshotFile.empty() && script_->finished()) quit(0);
+    }
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) input_->handle(e);
@@ -369,19 +405,38 @@ void DesktopApp::quit(int exitCode) {
     if (exitCode != 0 || exitCode_ == 0) exitCode_ = exitCode;
 }
 
-Node* DesktopApp::findVisibleNode(Node* root, const std::string& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->getName() == name) return root;
-    for (const RefPtr<Node>& child : root->getChildren())
-        if (Node* found = findVisibleNode(child.get(), name)) return found;
-    return nullptr;
+std::optional<Vec2> DesktopApp::findNode(const std::string& name) {
+    return testing::findVisibleNodeCentre(name);
 }
 
-std::optional<Vec2> DesktopApp::findNode(const std::string& name) {
-    Node* node = findVisibleNode(Director::getInstance()->getRunningScene(), name);
-    if (!node) return std::nullopt;
-    const Size s = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+bool DesktopApp::useDataDir(const std::string& requested, std::string& error) {
+    namespace fs = std::filesystem;
+    FileUtils* files = FileUtils::getInstance();
+    std::string dir = requested;
+    if (dir.empty()) {
+        dir = files->getWritablePath();
+        if (!dir.empty() && dir.front() == '/') return true;
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(dir, ec).lexically_normal();
+    if (ec) {
+        error = "cannot place the data folder " + dir + ": " + ec.message();
+        return false;
+    }
+    if (requested.empty())
+        logWarn("app", "the default data folder \"" + dir + "\" is relative (HOME is not set?); "
+                       "settings and saves go to " + absolute.string() + "; --data-dir DIR picks another");
+    if (fs::exists(absolute, ec) && !fs::is_directory(absolute, ec)) {
+        error = "the data folder " + absolute.string() + " is a file, not a folder";
+        return false;
+    }
+    fs::create_directories(absolute, ec);
+    if (ec) {
+        error = "cannot create the data folder " + absolute.string() + ": " + ec.message();
+        return false;
+    }
+    files->setWritablePath(absolute.string());
+    return true;
 }
 
 }  // namespace zen

@@ -19,7 +19,6 @@ class DeferredAudioBackend;
 class SdlInput;
 class SdlRenderer;
 class SdlWindow;
-class Node;
 
 class DesktopApp : private ScriptRunner::Host {
 public:
@@ -50,8 +49,11 @@ public:
     DeferredAudioBackend* audio() const { return audio_; }
     const std::string& scriptError() const;
 
-    // The first visible node of that name in the running scene, depth first in child order.
-    static Node* findVisibleNode(Node* root, const std::string& name);
+    // Makes the player's folder absolute once, against the current directory, so nothing later
+    // prefixes it again: `requested` (from --data-dir) when given, else whatever FileUtils would
+    // use (a relative default when HOME is unset). Creates it. False, with one line in error,
+    // when it cannot be used (a file of that name, no permission).
+    static bool useDataDir(const std::string& requested, std::string& error);
 
 private:
     // ScriptRunner::Host

@@ -16,12 +16,24 @@ bool parseInt(std::string_view text, int& out) {
 bool parseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     size_t used = 0;
+    double v = 0;
     try {
-        out = std::stod(text, &used);
+        v = std::stod(text, &used);
     } catch (...) {
         return false;
     }
-    return used == text.size() && std::isfinite(out) && out >= 0.0;
+    if (used != text.size() || !std::isfinite(v) || v < 0.0 || v > DesktopOptions::kMaxAfterSeconds)
+        return false;
+    out = v;
+    return true;
+}
+
+// Decimal digits only: no sign, no spaces, within 32 bits.
+bool parseSeed(std::string_view text, uint32_t& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
 }
 
 // "WxH" with both sides in a range a real screen can show.
@@ -71,12 +83,20 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         } else if (a == "--after") {
             if (!value(v)) return false;
             if (!parseSeconds(v, o.screenshotAfter)) {
-                error = "--after wants a number of seconds >= 0, got \"" + v + "\"";
+                error = "--after wants a number of seconds from 0 to 3600, got \"" + v + "\"";
                 return false;
             }
             sawAfter = true;
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            uint32_t seed = 0;
+            if (!parseSeed(v, seed)) {
+                error = "--seed wants a whole number from 0 to 4294967295, got \"" + v + "\"";
+                return false;
+            }
+            o.seed = seed;
         } else {
             error = "unknown argument \"" + a + "\" (see --help)";
             return false;
@@ -98,10 +118,14 @@ std::string DesktopOptions::usage(std::string_view program) {
          "  --window WxH          window size in points (default 450x800)\n"
          "  --headless            no window and no sound device\n"
          "  --screenshot FILE     write a PNG of the window and exit\n"
-         "  --after SECONDS       when to take the screenshot (default at the first frame)\n"
+         "  --after SECONDS       when to take the screenshot, at most 3600 (default at the\n"
+         "                        first frame)\n"
          "  --script FILE         drive the window from a script (wait, tap, tapnode, drag,\n"
-         "                        key back, type, screenshot, quit)\n"
+         "                        key back, type, screenshot, quit); headless, the run ends\n"
+         "                        when the script does\n"
          "  --fixed-step          advance exactly 1/60 s per frame, as fast as possible\n"
+         "  --seed N              seed the random generator with N (0 to 4294967295) so a run\n"
+         "                        can be repeated (default: a new seed from the system)\n"
          "  --help, --version\n";
     return u;
 }

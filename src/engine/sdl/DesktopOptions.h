@@ -1,6 +1,8 @@
 // Command-line options of the desktop program and their parser.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,10 @@ public:
     double screenshotAfter = 0.0;
     std::string scriptFile;       // scripted session driving the window
     bool fixedStep = false;       // every frame advances the clock by exactly 1/60 s, without waiting
+    std::optional<uint32_t> seed;  // the shared random generator's seed; unset = from the system
+
+    // Longest --after: an hour (anything more is a typo that never ends).
+    static constexpr double kMaxAfterSeconds = 3600;
 
     // Parses the arguments after the program name. On a bad argument returns false and sets error
     // to one line naming it.

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/resources/Texture.h"
+#include "engine/sdl/TriangleSplitter.h"
 
 namespace zen {
 namespace {
@@ -27,6 +29,8 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    SDL_RendererInfo info;
+    softwareTriangles_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
     // The mask step multiplies the content by the stencil's (inverse) coverage; the content was
     // accumulated premultiplied in its target, so it goes back with ONE / ONE_MINUS_SRC_ALPHA.
     maskBlendInverted_ = int(SDL_ComposeCustomBlendMode(
@@ -91,6 +95,15 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int c
         SDL_SetTextureBlendMode(texture, sdlBlend(blend));
     else
         SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
+    if (softwareTriangles_) {
+        int tw = 0, th = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (TriangleSplitter::split(vertices, count, tw, th, outW_, outH_, pieces_)) {
+            vertices = pieces_.data();
+            count = int(pieces_.size());
+            if (count == 0) return;
+        }
+    }
     SDL_RenderGeometry(renderer_, texture, vertices, count, nullptr, 0);
     ++drawCalls_;
 }

@@ -1,5 +1,6 @@
 // Draws the scene graph with SDL_Renderer: textured quads and triangles through SDL_RenderGeometry,
-// clipping groups through off-screen targets.
+// clipping groups through off-screen targets; on SDL's software renderer triangles go through
+// TriangleSplitter first.
 #pragma once
 
 #include <cstdint>
@@ -89,6 +90,9 @@ private:
     bool customBlend_ = false;
     int maskBlendInverted_ = 0, maskBlendNormal_ = 0, premultipliedBlend_ = 0;
     std::vector<SDL_Vertex> scratch_;
+    // SDL's software rasteriser overflows on large triangles; those are cut up first.
+    bool softwareTriangles_ = false;
+    std::vector<SDL_Vertex> pieces_;
 };
 
 }  // namespace zen

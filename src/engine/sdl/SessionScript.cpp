@@ -2,8 +2,10 @@
 #include "engine/sdl/SessionScript.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 namespace zen {
 namespace {
@@ -44,6 +46,12 @@ bool numbers(const std::vector<std::string>& w, size_t count, std::vector<double
     return true;
 }
 
+bool onScreenish(const std::vector<double>& n) {
+    for (double v : n)
+        if (std::fabs(v) > SessionScript::kMaxCoordinate) return false;
+    return true;
+}
+
 }  // namespace
 
 bool SessionScript::parse(std::string_view text, SessionScript& out, std::string& error,
@@ -54,31 +62,36 @@ bool SessionScript::parse(std::string_view text, SessionScript& out, std::string
     while (pos <= text.size()) {
         size_t eol = text.find('\n', pos);
         if (eol == std::string_view::npos) eol = text.size();
-        const std::string_view line = trim(text.substr(pos, eol - pos));
+        const std::string_view raw = text.substr(pos, eol - pos);
+        const std::string_view line = trim(raw);
         pos = eol + 1;
         ++lineNo;
-        if (line.empty() || line.front() == '#') continue;
-
         auto fail = [&](const std::string& what) {
             error = std::string(source) + ":" + std::to_string(lineNo) + ": " + what;
             return false;
         };
+        if (raw.size() > kMaxLineBytes)
+            return fail("the line is " + std::to_string(raw.size()) + " bytes long, more than the " +
+                        std::to_string(kMaxLineBytes) + " a line may have");
+        if (line.empty() || line.front() == '#') continue;
         const std::vector<std::string> w = words(line);
         const std::string& cmd = w.front();
         ScriptCommand c;
         c.line = lineNo;
         std::vector<double> n;
         if (cmd == "wait") {
-            if (!numbers(w, 1, n) || n[0] < 0) return fail("wait wants SECONDS >= 0");
+            if (!numbers(w, 1, n) || n[0] < 0 || n[0] > kMaxWaitSeconds)
+                return fail("wait wants SECONDS from 0 to 3600");
             c.kind = ScriptCommand::Kind::Wait;
             c.seconds = n[0];
         } else if (cmd == "tap") {
-            if (!numbers(w, 2, n)) return fail("tap wants X Y");
+            if (!numbers(w, 2, n) || !onScreenish(n)) return fail("tap wants X Y (within ±100000)");
             c.kind = ScriptCommand::Kind::Tap;
             c.x1 = float(n[0]);
             c.y1 = float(n[1]);
         } else if (cmd == "drag") {
-            if (!numbers(w, 4, n)) return fail("drag wants X1 Y1 X2 Y2");
+            if (!numbers(w, 4, n) || !onScreenish(n))
+                return fail("drag wants X1 Y1 X2 Y2 (within ±100000)");
             c.kind = ScriptCommand::Kind::Drag;
             c.x1 = float(n[0]);
             c.y1 = float(n[1]);
@@ -114,14 +127,39 @@ bool SessionScript::parse(std::string_view text, SessionScript& out, std::string
 }
 
 bool SessionScript::load(const std::string& path, SessionScript& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = path + ": is a directory, not a script";
+        return false;
+    }
+    const uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+    if (!ec && size > kMaxBytes) {
+        error = path + ": the script is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(kMaxBytes) + " a script may have";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
         error = path + ": cannot read the script";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), out, error, path);
+    // Bounded even when the size was unknown (a pipe) or the file grew since.
+    std::string text(kMaxBytes + 1, '\0');
+    const size_t got = std::fread(text.data(), 1, text.size(), f);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    if (got > kMaxBytes) {
+        error = path + ": the script is more than the " + std::to_string(kMaxBytes) +
+                " bytes a script may have";
+        return false;
+    }
+    text.resize(got);
+    return parse(text, out, error, path);
 }
 
 }  // namespace zen

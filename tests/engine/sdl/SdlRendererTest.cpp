@@ -2,6 +2,9 @@
 // checked pixel by pixel in a real window and in the headless off-screen renderer.
 #include "DesktopTestSupport.h"
 
+#include <tuple>
+#include <utility>
+
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
@@ -168,6 +171,57 @@ TEST_P(SdlRendererTest, TexturesAreSentOnceAndRefreshedOnlyWhenTheyChange) {
     EXPECT_EQ(r.sdlTexture(pending), nullptr);
     ASSERT_TRUE(pending.updatePixels(2, 2, std::vector<uint8_t>(16, 255)));
     EXPECT_NE(r.sdlTexture(pending), nullptr);
+}
+
+// A 1024-texel picture, red on its left half and blue on its right.
+TexturePtr redBlueSheet() {
+    constexpr int kSide = 1024;
+    std::vector<uint8_t> rgba(size_t(kSide) * kSide * 4, 255);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * kSide + x) * 4];
+            p[0] = x < kSide / 2 ? 255 : 0;
+            p[1] = 0;
+            p[2] = x < kSide / 2 ? 0 : 255;
+        }
+    return Texture::createFromPixels("pixels:redblue1024", kSide, kSide, std::move(rgba));
+}
+
+TEST_P(SdlRendererTest, LargeTurnedPicturesDrawWholeAndQuarterTurnsStayTurned) {
+    Sprite* turned = nullptr;
+    SceneDelegate delegate([&](Scene* s) {
+        // Turned 45°, 960 pixels a side and reaching past the window: far more than the software
+        // rasteriser can set up in one piece from a picture this size.
+        turned = Sprite::createWithTexture(redBlueSheet());
+        turned->setPosition(360, 640);
+        turned->setScale(1.5f);
+        turned->setRotation(45);
+        s->addChild(turned);
+    });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+
+    // Where a point of the picture (in its own units) shows, whichever way it turns.
+    auto at = [&](Sprite* sprite, float x, float y) {
+        const Vec2 w = sprite->convertToWorldSpace(Vec2(x, y));
+        return std::pair<int, int>(px(w.x), py(w.y));
+    };
+    Pixels p = drawAndRead(app);
+    for (auto [x, y, rgb] : {std::tuple(350.f, 450.f, 0xff0000u), std::tuple(674.f, 574.f, 0x0000ffu),
+                             std::tuple(400.f, 640.f, 0xff0000u), std::tuple(624.f, 400.f, 0x0000ffu)}) {
+        const auto [sx, sy] = at(turned, x, y);
+        ASSERT_TRUE(sx >= 0 && sx < p.width && sy >= 0 && sy < p.height) << x << "," << y;
+        EXPECT_TRUE(near(p.rgb(sx, sy), rgb)) << x << "," << y << ": " << std::hex << p.rgb(sx, sy);
+    }
+
+    // Turned a quarter it lies straight on screen, yet its left half must end up above or below.
+    turned->setScale(0.25f);
+    turned->setRotation(90);
+    p = drawAndRead(app);
+    for (auto [x, rgb] : {std::pair(200.f, 0xff0000u), std::pair(824.f, 0x0000ffu)}) {
+        const auto [sx, sy] = at(turned, x, 512);
+        EXPECT_TRUE(near(p.rgb(sx, sy), rgb)) << x << ": " << std::hex << p.rgb(sx, sy);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SdlRendererTest, ::testing::Values(false, true), modeName);

@@ -1,7 +1,11 @@
-// Parsing of scripted sessions: every command form, and errors that name the line.
+// Parsing and loading of scripted sessions: every command form, errors that name the line, and
+// the files a script may come from.
 #include "engine/sdl/SessionScript.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using zen::ScriptCommand;
 using zen::SessionScript;
@@ -53,6 +57,10 @@ TEST(SessionScript, ErrorsNameTheLine) {
     const Case cases[] = {
         {"wait\n", "demo:1: wait"},
         {"wait -1\n", "demo:1: wait"},
+        {"wait 1e308\n", "demo:1: wait wants SECONDS from 0 to 3600"},  // would never end
+        {"wait nan\n", "demo:1: wait"},
+        {"tap 1e30 5\n", "demo:1: tap wants X Y (within"},
+        {"drag 0 0 5 -1e9\n", "demo:1: drag"},
         {"quit\ntap 1\n", "demo:2: tap"},
         {"tap 1 2 3\n", "demo:1: tap"},
         {"tap 1 two\n", "demo:1: tap"},
@@ -72,9 +80,40 @@ TEST(SessionScript, ErrorsNameTheLine) {
     }
 }
 
-TEST(SessionScript, MissingFileIsAnError) {
+TEST(SessionScript, OverlongLinesAreRefusedNamingTheirLine) {
+    const std::string text = "wait 1\ntype " + std::string(SessionScript::kMaxLineBytes, 'x') + "\nquit\n";
     SessionScript s;
     std::string error;
-    EXPECT_FALSE(SessionScript::load("/nonexistent/zintra.script", s, error));
-    EXPECT_NE(error.find("/nonexistent/zintra.script"), std::string::npos);
+    EXPECT_FALSE(SessionScript::parse(text, s, error, "demo"));
+    EXPECT_EQ(error, "demo:2: the line is 4101 bytes long, more than the 4096 a line may have");
+    // Just within the cap is fine.
+    ASSERT_TRUE(SessionScript::parse("type " + std::string(SessionScript::kMaxLineBytes - 5, 'x'), s, error)) << error;
+}
+
+TEST(SessionScript, LoadTakesEmptyFilesAndRefusesDirectoriesHugeAndMissingFiles) {
+    char pattern[] = "/tmp/zintra-scripts-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string empty = dir + "/empty.txt", huge = dir + "/huge.txt", atCap = dir + "/cap.txt";
+    std::ofstream(empty).flush();
+    std::ofstream(huge) << std::string(SessionScript::kMaxBytes + 1, '#');
+    std::ofstream(atCap) << std::string(SessionScript::kMaxBytes - 7, '\n') << "quit\n#\n";
+
+    SessionScript s;
+    std::string error;
+    EXPECT_TRUE(SessionScript::load(empty, s, error)) << error;
+    EXPECT_TRUE(s.commands().empty());
+    EXPECT_TRUE(SessionScript::load(atCap, s, error)) << error;
+    EXPECT_EQ(s.commands().size(), 1u);
+
+    struct Case {
+        std::string path, expected;
+    };
+    for (const Case& c : {Case{dir, dir + ": is a directory, not a script"},
+                          Case{huge, huge + ": the script is 1048577 bytes, more than the 1048576"},
+                          Case{"/nonexistent/zintra.script", "/nonexistent/zintra.script: cannot read"}}) {
+        EXPECT_FALSE(SessionScript::load(c.path, s, error)) << c.path;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
