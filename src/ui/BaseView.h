@@ -67,16 +67,15 @@ public:
         static_assert(std::is_base_of_v<zen::Node, W>, "controls are nodes");
         if (!member || ctrlMap.count(name)) return false;
         *member = nullptr;
-        ctrlMap.emplace(name, Control{member, [member, name](zen::Node* node) {
-                                          W* typed = dynamic_cast<W*>(node);
-                                          if (!typed) {
-                                              zen::logWarn("ui", "control '" + name +
-                                                                     "' is not of the kind asked; "
-                                                                     "not bound to it");
-                                              return;
-                                          }
-                                          *member = typed;
-                                      }});
+        auto bind = [member, name](zen::Node* node) {
+            W* typed = dynamic_cast<W*>(node);
+            if (!typed) {
+                zen::logWarn("ui", "control '" + name + "' is not of the kind asked; not bound");
+                return;
+            }
+            *member = typed;
+        };
+        ctrlMap.emplace(name, Control{member, std::move(bind)});
         return true;
     }
 

@@ -233,9 +233,9 @@ void PopViewManage::onWrapperTouchEnded(zen::Node* wrapper, const zen::WeakPtr<z
 }
 
 zen::Node* PopViewManage::makeToast(const std::string& text) {
-    zen::Label* label = zen::Label::createWithTTF(
-        text, ResourcePath::makeFontPath(ResourcePath::kGameFont), kToastFontSize, zen::Size::ZERO,
-        zen::TextHAlignment::Center);
+    zen::Label* label =
+        zen::Label::createWithTTF(text, ResourcePath::makeFontPath(ResourcePath::kGameFont),
+                                  kToastFontSize, zen::Size::ZERO, zen::TextHAlignment::Center);
     label->setMaxLineWidth(kToastMaxLineWidth);
     label->enableOutline(kToastOutline, kToastOutlineWidth);
     const zen::Size labelSize = label->getContentSize();
@@ -288,8 +288,7 @@ void PopViewManage::setTheme(int theme) {
     if (t == curTheme_) return;
     curTheme_ = t;
     // A locked theme can be looked at, not kept: the next clear push goes back to the stored one.
-    if (MYGAMESAPCE::getIsThemeUnlock(t))
-        MYGAMESAPCE::setSettingOptionInt(SettingOption::Theme, t);
+    if (MYGAMESAPCE::getIsThemeUnlock(t)) MYGAMESAPCE::setSettingOptionInt(SettingOption::Theme, t);
 }
 
 void PopViewManage::checkTheme() {

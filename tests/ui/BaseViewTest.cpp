@@ -126,7 +126,8 @@ TEST_F(BaseViewTest, ProgressRisesInEqualStepsToTheTarget) {
     scene_->addChild(view);
     ASSERT_FLOAT_EQ(view->bar->getPercent(), 50);
     std::vector<float> seen;
-    view->setProgressAction(view->bar, 100, [&](float p) { seen.push_back(p); }, 10, 0.05f);
+    view->setProgressAction(
+        view->bar, 100, [&](float p) { seen.push_back(p); }, 10, 0.05f);
 
     advance(0.2);
     EXPECT_GT(seen.size(), 1u);
@@ -147,8 +148,10 @@ TEST_F(BaseViewTest, ProgressNeverMovesDown) {
     view->bar->runAction(zen::forever(zen::delay(1.0f)));
     advance(1.0 / 60);
     bool called = false;
-    view->setProgressAction(view->bar, 60, [&](float) { called = true; }, 10, 0.05f);
-    view->setProgressAction(view->bar, 80, [&](float) { called = true; }, 10, 0.05f);
+    view->setProgressAction(
+        view->bar, 60, [&](float) { called = true; }, 10, 0.05f);
+    view->setProgressAction(
+        view->bar, 80, [&](float) { called = true; }, 10, 0.05f);
     advance(1.0);
     EXPECT_FALSE(called);
     EXPECT_FLOAT_EQ(view->bar->getPercent(), 80);

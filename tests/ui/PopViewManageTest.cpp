@@ -28,9 +28,9 @@ protected:
         std::vector<int> out;
         for (int tag : stack()->getTagStack()) {
             zen::Node* wrapper = root_->getChildByTag(tag);
-            out.push_back(wrapper ? PopViewManage::viewTypeOf(
-                                        wrapper->getChildByTag(PopViewManage::kViewTag))
-                                  : -1);
+            out.push_back(
+                wrapper ? PopViewManage::viewTypeOf(wrapper->getChildByTag(PopViewManage::kViewTag))
+                        : -1);
         }
         return out;
     }

@@ -154,11 +154,11 @@ protected:
         auto backend = std::make_unique<zen::SilentAudioBackend>();
         audio_ = backend.get();
         zen::AudioEngine::getInstance()->setBackend(std::move(backend));
-        previousSink_ = zen::setLogSink([this](zen::LogLevel level, std::string_view tag,
-                                               std::string_view message) {
-            if (level >= zen::LogLevel::Warn)
-                logLines_.push_back(std::string(tag) + ": " + std::string(message));
-        });
+        previousSink_ = zen::setLogSink(
+            [this](zen::LogLevel level, std::string_view tag, std::string_view message) {
+                if (level >= zen::LogLevel::Warn)
+                    logLines_.push_back(std::string(tag) + ": " + std::string(message));
+            });
 
         director()->reset();
         scene_ = zen::Scene::create();
