@@ -51,6 +51,10 @@ TEST_F(DesktopHostAdsTest, ARewardedVideoWatchedToTheEndCountsDownAndPays) {
     advance(0.05);
     ASSERT_NE(visible(HostOverlay::kSkipName), nullptr);
     EXPECT_EQ(countdown(), "3");
+    // The dark backdrop must not tint what is drawn on it.
+    const zen::Node* count = visible(HostOverlay::kCountdownName);
+    EXPECT_EQ(count->getDisplayedColor(), zen::Color3B::WHITE);
+    EXPECT_EQ(count->getDisplayedOpacity(), 255);
     advance(1.5);
     EXPECT_EQ(countdown(), "2");
     advance(1.3);
