@@ -50,6 +50,13 @@ void MobClickCpp::bonus(double coin, int source) {
     append("bonus", nlohmann::ordered_json::array({coin, source}));
 }
 
+void MobClickCpp::eventLog(const char* eventName, const char* firstKey, const char* firstValue,
+                           const char* secondKey, const char* secondValue) {
+    append("eventLog",
+           nlohmann::ordered_json::array({text(eventName), text(firstKey), text(firstValue),
+                                          text(secondKey), text(secondValue)}));
+}
+
 std::string MobClickCpp::logPath() {
     return zen::FileUtils::getInstance()->getWritablePath() + "analytics.log";
 }

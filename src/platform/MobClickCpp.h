@@ -19,6 +19,9 @@ public:
     static void use(const char* item, int amount, double price);
     // Gems granted by the game, with the source number (4 sign-in, 3 other rewards).
     static void bonus(double coin, int source);
+    // A host event-log entry: the event name and two key/value pairs (null texts become empty).
+    static void eventLog(const char* eventName, const char* firstKey, const char* firstValue,
+                         const char* secondKey, const char* secondValue);
 
     // Full path of the log file.
     static std::string logPath();

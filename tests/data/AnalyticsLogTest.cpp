@@ -35,6 +35,7 @@ TEST_F(AnalyticsLogTest, EveryCallIsOneLineInOrder) {
     umeng::MobClickCpp::failLevel("13");
     umeng::MobClickCpp::use("item_2", 1, 15);
     umeng::MobClickCpp::bonus(60, 4);
+    umeng::MobClickCpp::eventLog("OnRandomBoxOpenSucceed", "rewardNum", "coin", "rewardType", "60");
 
     const std::vector<nlohmann::json> got = lines();
     const std::vector<std::pair<std::string, nlohmann::json>> want = {
@@ -45,6 +46,7 @@ TEST_F(AnalyticsLogTest, EveryCallIsOneLineInOrder) {
         {"failLevel", {"13"}},
         {"use", {"item_2", 1, 15.0}},
         {"bonus", {60.0, 4}},
+        {"eventLog", {"OnRandomBoxOpenSucceed", "rewardNum", "coin", "rewardType", "60"}},
     };
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -57,10 +59,12 @@ TEST_F(AnalyticsLogTest, EveryCallIsOneLineInOrder) {
 TEST_F(AnalyticsLogTest, OddTextStaysOneParsableLine) {
     umeng::MobClickCpp::event("quote\" and\nnewline", "bad \xff byte");
     umeng::MobClickCpp::event(nullptr);
+    umeng::MobClickCpp::eventLog("curPPCount", "count", nullptr, "", nullptr);
     const std::vector<nlohmann::json> got = lines();
-    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0]["args"][0], "quote\" and\nnewline");
     EXPECT_EQ(got[1]["args"], nlohmann::json::array({""}));
+    EXPECT_EQ(got[2]["args"], nlohmann::json::array({"curPPCount", "count", "", "", ""}));
 }
 
 TEST_F(AnalyticsLogTest, UnwritableLogIsDroppedWithOneLine) {

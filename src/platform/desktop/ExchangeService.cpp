@@ -1,0 +1,186 @@
+// The local exchange service: its request file, settlement on start and the list answer.
+#include "platform/desktop/ExchangeService.h"
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
+
+#include "data/ShopConfig.h"
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+namespace Orvane {
+
+namespace {
+
+using nlohmann::json;
+
+// Far above what a player's history can reach; a bigger file is not ours.
+constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
+const ShopConfig* findOption(const std::string& productId) {
+    for (const ShopConfig& row : MYGAMESAPCE::getShopConfigs()) {
+        if (row.productId == productId) return &row;
+    }
+    return nullptr;
+}
+
+template <class T>
+bool readMember(const json& object, const char* key, T& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return false;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!it->is_string()) return false;
+    } else {
+        if (!it->is_number_integer()) return false;
+    }
+    out = it->get<T>();
+    return true;
+}
+
+}  // namespace
+
+ExchangeService::ExchangeService(std::string folder, Settlement settlement)
+    : path_(std::move(folder) + kFileName) {
+    load();
+    settle(settlement);
+}
+
+const char* ExchangeService::settlementName(Settlement settlement) {
+    switch (settlement) {
+        case Settlement::Success:
+            return "success";
+        case Settlement::Fail:
+            return "fail";
+        case Settlement::Pending:
+            return "pending";
+    }
+    return "?";
+}
+
+void ExchangeService::load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;
+    bool tooBig = false;
+    const std::optional<std::string> text =
+        zen::FileUtils::getInstance()->getStringFromFileCapped(path_, kMaxFileBytes, &tooBig);
+    if (!text) {
+        setAside(tooBig ? "it is too big" : "it cannot be read");
+        return;
+    }
+    const json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const auto list = doc.is_object() ? doc.find("requests") : doc.end();
+    if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
+        setAside("it holds no request list");
+        return;
+    }
+    std::vector<Request> requests;
+    for (const json& element : *list) {
+        Request r;
+        const bool ok = element.is_object() && readMember(element, "email", r.email) &&
+                        readMember(element, "taskId", r.taskId) &&
+                        readMember(element, "cashType", r.cashType) &&
+                        readMember(element, "exchangeAmount", r.exchangeAmount) &&
+                        readMember(element, "exchangeStatus", r.exchangeStatus) &&
+                        readMember(element, "exchangeTime", r.exchangeTimeMs);
+        if (!ok) {
+            setAside("request " + std::to_string(requests.size()) + " is incomplete");
+            return;
+        }
+        requests.push_back(std::move(r));
+    }
+    requests_ = std::move(requests);
+}
+
+// All or nothing: a half-read file would be overwritten by the next save, so the whole file
+// goes aside untouched and can still be looked at.
+void ExchangeService::setAside(const std::string& why) {
+    const std::string aside = path_ + ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        fileWritable_ = false;
+        zen::logError("exchange", std::string(kFileName) + " is damaged (" + why +
+                                      ") and could not be kept aside (" + ec.message() +
+                                      "); requests of this run are not stored");
+        return;
+    }
+    zen::logWarn("exchange", std::string(kFileName) + " is damaged (" + why + "); kept aside as " +
+                                 kFileName + ".corrupt, starting with no requests");
+}
+
+void ExchangeService::settle(Settlement settlement) {
+    if (settlement == Settlement::Pending) return;
+    const int32_t outcome = settlement == Settlement::Success ? kSucceeded : kFailed;
+    int settled = 0;
+    for (Request& r : requests_) {
+        if (r.exchangeStatus != kRedeeming) continue;
+        r.exchangeStatus = outcome;
+        ++settled;
+    }
+    if (settled == 0) return;
+    zen::logInfo("exchange", "settled " + std::to_string(settled) + " redeeming request(s) as " +
+                                 settlementName(settlement));
+    save();
+}
+
+bool ExchangeService::request(const std::string& email, const std::string& productId,
+                              double nowSeconds) {
+    const ShopConfig* option = findOption(productId);
+    if (!option) {
+        zen::logWarn("exchange", "request for unknown option \"" + productId + "\" refused");
+        return false;
+    }
+    if (email.empty()) {
+        zen::logWarn("exchange", "request for " + productId + " without an address refused");
+        return false;
+    }
+    Request r;
+    r.email = email;
+    r.taskId = productId;
+    r.cashType = MYGAMESAPCE::getShopCardName(option->cardType);
+    r.exchangeAmount = option->dollarValue;
+    r.exchangeStatus = kRedeeming;
+    r.exchangeTimeMs = static_cast<int64_t>(std::llround(nowSeconds * 1000.0));
+    requests_.push_back(std::move(r));
+    if (!save()) {
+        requests_.pop_back();  // the player is told it failed, so nothing may stay behind
+        zen::logWarn("exchange", "request for " + productId + " refused: it could not be stored");
+        return false;
+    }
+    zen::logInfo("exchange", "request for " + productId + " recorded as Redeeming");
+    return true;
+}
+
+bool ExchangeService::save() const {
+    if (!fileWritable_) return false;
+    json list = json::array();
+    for (const Request& r : requests_) {
+        list.push_back({{"email", r.email},
+                        {"taskId", r.taskId},
+                        {"cashType", r.cashType},
+                        {"exchangeAmount", r.exchangeAmount},
+                        {"exchangeStatus", r.exchangeStatus},
+                        {"exchangeTime", r.exchangeTimeMs}});
+    }
+    const json doc = {{"requests", std::move(list)}};
+    return zen::FileUtils::getInstance()->writeStringToFile(
+        doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n", path_);
+}
+
+std::string ExchangeService::listJson() const {
+    json data = json::array();
+    for (const Request& r : requests_) {
+        data.push_back({{"taskId", r.taskId},
+                        {"cashType", r.cashType},
+                        {"exchangeAmount", r.exchangeAmount},
+                        {"exchangeStatus", r.exchangeStatus},
+                        {"exchangeTime", r.exchangeTimeMs}});
+    }
+    return json{{"code", 0}, {"data", std::move(data)}}.dump(-1, ' ', false,
+                                                             json::error_handler_t::replace);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,225 @@
+// The simulated host's overlay: building it, keeping it above the running scene, its countdown.
+#include "platform/desktop/HostOverlay.h"
+
+#include <cmath>
+
+#include "data/ResourcePath.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
+
+namespace Orvane {
+
+namespace {
+
+using zen::Color4B;
+using zen::Size;
+using zen::Vec2;
+
+// The Director's clock steps are floats; without some slack a 3 s ad advanced by exactly 3 s
+// could end one frame late.
+constexpr double kTimeSlack = 1e-4;
+
+const Color4B kTitleColour(255, 220, 90, 255);
+const Color4B kOutlineColour(70, 24, 10, 255);
+
+std::string gameFont() { return ResourcePath::makeFontPath(ResourcePath::kGameFont); }
+
+zen::Label* outlinedLabel(const std::string& text, float size, const Color4B& colour) {
+    zen::Label* label = zen::Label::createWithTTF(text, gameFont(), size);
+    label->setTextColor(colour);
+    label->enableOutline(kOutlineColour, 4);
+    label->enableShadow();
+    label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return label;
+}
+
+// Claims every touch inside its rectangle, so nothing behind the overlay hears it. A widget
+// (not a bare listener) because widgets listen again when the tree moves to another scene.
+zen::Widget* touchShield(const std::string& name) {
+    zen::Widget* shield = zen::Widget::create();
+    shield->setName(name);
+    shield->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    shield->ignoreContentAdaptWithSize(false);
+    shield->setTouchEnabled(true);
+    return shield;
+}
+
+// A backdrop whose own colour and see-through stay its own: cascaded, they would darken every
+// title and button on it.
+zen::LayerColor* backdrop(const Color4B& colour) {
+    zen::LayerColor* layer = zen::LayerColor::create(colour);
+    layer->setCascadeColorEnabled(false);
+    layer->setCascadeOpacityEnabled(false);
+    return layer;
+}
+
+}  // namespace
+
+HostOverlay::HostOverlay() {
+    root_ = zen::Node::create();
+    root_->setName(kRootName);
+
+    // The banner is built once and only shown or hidden.
+    zen::LayerColor* banner = backdrop(Color4B(36, 28, 92, 240));
+    banner->setName(kBannerName);
+    banner->setVisible(false);
+    banner->addChild(touchShield("HostBannerShield"));
+    zen::LayerColor* edge = zen::LayerColor::create(Color4B(255, 200, 60, 255));
+    edge->setName("HostBannerEdge");
+    banner->addChild(edge, 1);
+    zen::Label* text = outlinedLabel("Your ad here", 40, kTitleColour);
+    text->setName("HostBannerText");
+    banner->addChild(text, 2);
+    banner_ = banner;
+    root_->addChild(banner, 0);
+
+    // Not a node's schedule: it must keep running while the tree is between scenes.
+    zen::Director::getInstance()->getScheduler().scheduleUpdate([this](float dt) { update(dt); },
+                                                                this, 0, false);
+}
+
+HostOverlay::~HostOverlay() {
+    ZINTRA_ASSERT_MAIN_THREAD("HostOverlay::~HostOverlay");
+    zen::Director::getInstance()->getScheduler().unscheduleAllForTarget(this);
+    root_->removeFromParent();
+}
+
+bool HostOverlay::showAd(int adType, const std::string& placement, AdFinished finished) {
+    if (ad_) {
+        zen::logWarn("host", "ad for " + placement + " refused: another ad is on screen");
+        return false;
+    }
+    if (adType != kAdRewarded && adType != kAdInterstitial) {
+        zen::logWarn("host", "ad type " + std::to_string(adType) + " is unknown; nothing shown");
+        return false;
+    }
+    adLength_ = adType == kAdRewarded ? kRewardedSeconds : kInterstitialSeconds;
+    adElapsed_ = 0;
+    adFinished_ = std::move(finished);
+    ad_ = buildAd(adType, placement);
+    root_->addChild(ad_.get(), 1);
+    showCountdown();
+    laidOutFor_ = Size();
+    followRunningScene();
+    return true;
+}
+
+zen::Node* HostOverlay::buildAd(int adType, const std::string& placement) {
+    const bool rewarded = adType == kAdRewarded;
+    zen::LayerColor* ad = backdrop(Color4B(8, 10, 34, 225));
+    ad->setName(kAdName);
+    ad->addChild(touchShield("HostAdShield"));
+
+    // Everything else hangs off the middle of the screen.
+    zen::Node* middle = zen::Node::create();
+    middle->setName("HostAdMiddle");
+    ad->addChild(middle, 1);
+    if (zen::Sprite* panel = zen::Sprite::create("resource/ui_panel_small.png")) {
+        panel->setName("HostAdPanel");
+        middle->addChild(panel, 0);
+    }
+    zen::Label* title =
+        outlinedLabel(rewarded ? "Rewarded video" : "Advertisement", 56, kTitleColour);
+    title->setName("HostAdTitle");
+    title->setPosition(0, 110);
+    middle->addChild(title, 1);
+    zen::Label* where = outlinedLabel(placement, 30, Color4B::WHITE);
+    where->setName("HostAdPlacement");
+    where->setPosition(0, 50);
+    middle->addChild(where, 1);
+    countdown_ = outlinedLabel("", 120, Color4B::WHITE);
+    countdown_->setName(kCountdownName);
+    countdown_->setPosition(0, -60);
+    middle->addChild(countdown_, 1);
+
+    if (rewarded) {
+        zen::Button* skip = zen::Button::create("resource/ui_button_orange.png");
+        skip->setName(kSkipName);
+        skip->setTitleText("Skip");
+        skip->setTitleFontName(gameFont());
+        skip->setTitleFontSize(44);
+        skip->enableTitleOutline(kOutlineColour, 3);
+        skip->setPressedActionEnabled(true);
+        skip->setPosition(0, -280);
+        skip->addClickEventListener([this](zen::Widget*) { finishAd(AdEnd::Skipped); });
+        middle->addChild(skip, 2);
+    }
+    return ad;
+}
+
+void HostOverlay::setBannerVisible(bool visible) {
+    banner_->setVisible(visible);
+    followRunningScene();
+}
+
+bool HostOverlay::isBannerVisible() const { return banner_->isVisible(); }
+
+void HostOverlay::update(float dt) {
+    if (ad_) {
+        adElapsed_ += dt;
+        if (adElapsed_ + kTimeSlack >= adLength_) {
+            finishAd(AdEnd::Watched);
+        } else {
+            showCountdown();
+        }
+    }
+    followRunningScene();
+}
+
+void HostOverlay::showCountdown() {
+    if (!countdown_) return;
+    const double left = std::ceil(adLength_ - adElapsed_ - kTimeSlack);
+    countdown_->setString(std::to_string(static_cast<int>(left > 1 ? left : 1)));
+}
+
+void HostOverlay::finishAd(AdEnd end) {
+    if (!ad_) return;
+    // The tree may be the caller (the Skip button's handler); removed nodes live to frame end.
+    ad_->removeFromParent();
+    ad_ = nullptr;
+    countdown_ = nullptr;
+    followRunningScene();
+    AdFinished finished = std::move(adFinished_);
+    adFinished_ = nullptr;
+    if (finished) finished(end);
+}
+
+void HostOverlay::followRunningScene() {
+    const bool showing = ad_ || banner_->isVisible();
+    zen::Scene* scene = showing ? zen::Director::getInstance()->getRunningScene() : nullptr;
+    if (root_->getParent() != scene) {
+        // Without cleanup: the widgets keep their settings and listen again in the new scene.
+        root_->removeFromParentAndCleanup(false);
+        if (scene) scene->addChild(root_.get(), kOverlayZ);
+    }
+    if (scene) layout();
+}
+
+void HostOverlay::layout() {
+    const Size window = zen::Director::getInstance()->getVisibleSize();
+    if (window == laidOutFor_) return;
+    laidOutFor_ = window;
+    root_->setContentSize(window);
+
+    banner_->setContentSize(Size(window.width, kBannerHeight));
+    banner_->getChildByName("HostBannerShield")->setContentSize(banner_->getContentSize());
+    zen::Node* edge = banner_->getChildByName("HostBannerEdge");
+    edge->setContentSize(Size(window.width, 4));
+    edge->setPosition(0, kBannerHeight - 4);
+    banner_->getChildByName("HostBannerText")->setPosition(window.width / 2, kBannerHeight / 2);
+
+    if (ad_) {
+        ad_->setContentSize(window);
+        ad_->getChildByName("HostAdShield")->setContentSize(window);
+        ad_->getChildByName("HostAdMiddle")->setPosition(window.width / 2, window.height / 2);
+    }
+}
+
+}  // namespace Orvane
