@@ -25,10 +25,11 @@ function(zintra_module name)
   endif()
 endfunction()
 
-# zintra_tests(NAME DIRS dir... DEPS target...)
+# zintra_tests(NAME DIRS dir... DEPS target... [OPENS_WINDOWS])
 # One GoogleTest program per group of test folders (relative to tests/); skipped while empty.
+# OPENS_WINDOWS marks a program whose tests open GL windows (see ZintraSanitizers.cmake).
 function(zintra_tests name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OPENS_WINDOWS" "" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -43,5 +44,14 @@ function(zintra_tests name)
   target_compile_definitions(${name} PRIVATE
     ZINTRA_ASSET_DIR="${ZINTRA_ASSET_DIR}"
     ZINTRA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  if(ZINTRA_SANITIZE)
+    # ctest starts each test (and the listing that finds them) through `cmake -E env`: the one
+    # way to hand a test several variables that gtest_discover_tests passes through intact.
+    set(env ${ZINTRA_SANITIZER_ENV})
+    if(ARG_OPENS_WINDOWS)
+      list(APPEND env ${ZINTRA_SANITIZER_WINDOW_ENV})  # later settings win
+    endif()
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
 endfunction()

@@ -3,6 +3,7 @@
 
 ZINTRA_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev libexpat1-dev nlohmann-json3-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
@@ -43,15 +44,18 @@ zintra_install_packages() {
   fi
 }
 
+# zintra_build [DIR [TARGET [CMAKE_OPTION...]]]: configures DIR (default $ZINTRA_BUILD_DIR or
+# build) on first use with the options given, then builds TARGET (default all).
 zintra_build() {
-  local build_dir=${ZINTRA_BUILD_DIR:-build}
+  local build_dir=${1:-${ZINTRA_BUILD_DIR:-build}}
+  local target=${2:-all}
   local werror=OFF
   [[ -n "${CI:-}" ]] && werror=ON
   if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DZINTRA_WERROR="$werror" >/dev/null
+      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DZINTRA_WERROR="$werror" "${@:3}" >/dev/null
   fi
-  cmake --build "$build_dir" --parallel "$(nproc)"
+  cmake --build "$build_dir" --parallel "$(nproc)" --target "$target"
 }
 
 # Window tests need an X display: when there is none, start a private Xvfb on a free display
