@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include <SDL.h>
+
 #include "engine/services/SilentAudioBackend.h"
 
 namespace zen {
@@ -15,6 +17,9 @@ DeferredAudioBackend::DeferredAudioBackend(Opener opener) {
             result_ = std::move(device);
         }
         opened_.store(true, std::memory_order_release);
+        // SDL keeps this thread's error text in thread storage that it frees only for threads it
+        // started itself; without this every run leaks it.
+        SDL_TLSCleanup();
     });
 }
 

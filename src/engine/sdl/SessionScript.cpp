@@ -11,7 +11,8 @@ namespace zen {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    const char* ws = " \t\r\n";
+    // The same white space as the word splitter's, so a trimmed line always has a first word.
+    const char* ws = " \t\r\n\v\f";
     const size_t b = s.find_first_not_of(ws);
     if (b == std::string_view::npos) return {};
     return s.substr(b, s.find_last_not_of(ws) - b + 1);

@@ -18,6 +18,7 @@ TEST(SessionScript, ParsesEveryCommandWithItsLine) {
                                      "wait 0.5\n"
                                      "\n"
                                      "tap 360 640\r\n"
+                                     "\v\f\n"  // only white space the word splitter also skips
                                      "tapnode Button_play\n"
                                      "  drag 10 20 30.5 -40\n"
                                      "key back\n"
@@ -36,6 +37,7 @@ TEST(SessionScript, ParsesEveryCommandWithItsLine) {
     EXPECT_FLOAT_EQ(c[1].x1, 360);
     EXPECT_FLOAT_EQ(c[1].y1, 640);
     EXPECT_EQ(c[2].kind, Kind::TapNode);
+    EXPECT_EQ(c[2].line, 6);
     EXPECT_EQ(c[2].text, "Button_play");
     EXPECT_EQ(c[3].kind, Kind::Drag);
     EXPECT_FLOAT_EQ(c[3].x2, 30.5f);
@@ -46,7 +48,7 @@ TEST(SessionScript, ParsesEveryCommandWithItsLine) {
     EXPECT_EQ(c[6].kind, Kind::Screenshot);
     EXPECT_EQ(c[6].text, "out/shot.png");
     EXPECT_EQ(c[7].kind, Kind::Quit);
-    EXPECT_EQ(c[7].line, 10);
+    EXPECT_EQ(c[7].line, 11);
 }
 
 TEST(SessionScript, ErrorsNameTheLine) {
