@@ -1,0 +1,98 @@
+// The program's command line: the desktop options plus --open, and the run they ask for.
+#include "app/ZintraMain.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/OpenViewScene.h"
+#include "app/ZintraApp.h"
+#include "dialogs/DialogViews.h"
+#include "engine/sdl/DesktopApp.h"
+#include "engine/sdl/DesktopOptions.h"
+#include "ui/ViewCatalog.h"
+
+namespace {
+
+constexpr const char* kProgram = "zintra";
+constexpr const char* kOpenFlag = "--open";
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+}  // namespace
+
+void ZintraMain::registerViews(ViewCatalog& catalog) { registerDialogViews(catalog); }
+
+bool ZintraMain::takeOpenOption(std::vector<std::string>& args, std::optional<std::string>& view,
+                                std::string& error) {
+    view.reset();
+    for (size_t i = 0; i < args.size();) {
+        if (args[i] != kOpenFlag) {
+            ++i;
+            continue;
+        }
+        if (view) {
+            error = "--open given twice";
+            return false;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+            error = "--open needs a view name (--open list names them)";
+            return false;
+        }
+        view = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return true;
+}
+
+int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    const std::string& version) {
+    std::vector<std::string> args = arguments;
+    std::optional<std::string> viewName;
+    std::string error;
+    zen::DesktopOptions options;
+    if (!takeOpenOption(args, viewName, error) ||
+        !zen::DesktopOptions::parse(args, options, error)) {
+        err << kProgram << ": " << error << "\n";
+        return 2;
+    }
+    if (options.showHelp) {
+        out << zen::DesktopOptions::usage(kProgram)
+            << "  --open VIEW           start with that view (its class name) on the screen;\n"
+               "                        --open list names them\n";
+        return 0;
+    }
+    if (options.showVersion) {
+        out << kProgram << " " << version << "\n";
+        return 0;
+    }
+
+    ViewCatalog catalog;
+    registerViews(catalog);
+    if (viewName == kListViews) {
+        for (const std::string& name : catalog.names()) out << name << "\n";
+        return 0;
+    }
+    if (viewName && !catalog.contains(*viewName)) {
+        err << kProgram << ": no view named \"" << *viewName
+            << "\"; known views: " << joined(catalog.names()) << "\n";
+        return 2;
+    }
+
+    ZintraApp::SceneFactory firstScene;
+    if (viewName) {
+        const bool afterGiven = std::find(args.begin(), args.end(), "--after") != args.end();
+        if (!options.screenshotFile.empty() && !afterGiven)
+            options.screenshotAfter = kOpenScreenshotAfter;
+        firstScene = [&catalog, name = *viewName]() -> zen::Scene* {
+            return OpenViewScene::create(catalog, name);
+        };
+    }
+    ZintraApp app(std::move(firstScene));
+    zen::DesktopApp desktop(options);
+    return desktop.run(app);
+}
