@@ -341,8 +341,10 @@ TEST_F(StarTest, ACoinStarPoppedInPlayPaysOneGemThatFliesToTheCounter) {
     const size_t stageChildren = stage_->getChildrenCount();
 
     star->onDestory(0);
+    star->onDestory(0);  // told twice, it still pays once
     advance(kFrame);
     EXPECT_EQ(MYGAMESAPCE::getGems(), before + 1);
+    EXPECT_TRUE(logged("pop twice"));
     // Burst, trail and gem, all in the board's parent.
     EXPECT_EQ(stage_->getChildrenCount(), stageChildren + 3);
     bool bumped = false;
