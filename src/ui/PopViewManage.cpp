@@ -125,6 +125,9 @@ int PopViewManage::pushView(zen::Node* node, const zen::Color4B& colour) {
     }
 
     zen::LayerColor* wrapper = zen::LayerColor::create(colour);
+    // The shade is for what lies beneath: passed down, its black and its alpha would dim the view.
+    wrapper->setCascadeColorEnabled(false);
+    wrapper->setCascadeOpacityEnabled(false);
     wrapper->addChild(node);
 
     auto* listener = zen::EventListenerTouchOneByOne::create();

@@ -52,6 +52,9 @@ TEST_F(PopViewManageTest, WrappersCountUpFromTheFirstTagAndPopTopFirst) {
     EXPECT_FLOAT_EQ(view->getScale(), 1.0f);
     EXPECT_EQ(view->getPosition(), zen::Vec2(360, 640));
     EXPECT_EQ(view->getContentSize(), zen::Size(720, 1280));
+    // The shade darkens what lies beneath, never the view it carries.
+    EXPECT_EQ(view->getDisplayedColor(), zen::Color3B(255, 255, 255));
+    EXPECT_EQ(view->getDisplayedOpacity(), 255);
 
     EXPECT_EQ(stack()->popView(), 100001);
     EXPECT_EQ(stack()->getCurViewTypeID(), 4);
