@@ -1,5 +1,6 @@
 // The scene the program shows until the game's own screens take over: a sampler of what the
-// engine draws, with one button to prove that taps arrive.
+// engine draws, with one button to prove that taps arrive and one that asks the host for a
+// rewarded video.
 #include "app/DemoScene.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
+#include "platform/MoxuManager.h"
 
 using namespace zen;
 
@@ -21,6 +23,8 @@ namespace {
 
 // The game's font when the assets have it; Label falls back to the system font otherwise.
 const char* const kFont = "fonts/Berlin Sans FB Demi Bold.ttf";
+// The placement the demo's video is asked for under (the retry offer's).
+const char* const kVideoPlacement = "OnScenseRetry";
 
 ParticleConfig sparkleConfig() {
     ParticleConfig c;
@@ -119,6 +123,20 @@ bool DemoScene::init() {
     button->addClickEventListener([this](Widget*) { onTap(); });
     page_->addChild(button, 2);
 
+    Button* video = Button::create("resource/home_ui_toast_bg.png");
+    if (!video) video = Button::create();
+    video->setName("Button_video");
+    video->setScale9Enabled(true);
+    video->setCapInsets(Rect(30, 24, 60, 24));
+    video->setContentSize(Size(380, 100));
+    video->setTitleText("Watch a video");
+    video->setTitleFontName(kFont);
+    video->setTitleFontSize(36);
+    video->setPressedActionEnabled(true);
+    video->setPosition(Vec2(cx, 90));
+    video->addClickEventListener([this](Widget*) { onWatchVideoTapped(); });
+    page_->addChild(video, 2);
+
     status_ = Label::createWithTTF("Tap the button", kFont, 40);
     status_->setName("Status");
     status_->enableOutline(Color4B(0, 0, 0, 200), 2);
@@ -150,10 +168,27 @@ void DemoScene::update(float dt) {
     if (ring_) ring_->setPercentage(std::fmod(ring_->getPercentage() + dt * 100.f / 3.f, 100.f));
 }
 
+void DemoScene::showStatus(const std::string& text, const Color4B& colour) {
+    status_->setString(text);
+    status_->setTextColor(colour);
+}
+
+void DemoScene::onWatchVideoTapped() {
+    showStatus("Video asked for", Color4B(255, 243, 6, 255));
+    // Bound to this scene's life: an answer after the scene has gone is dropped.
+    MoxuManager::showAd(
+        MoxuManager::RewardVideo, kVideoPlacement,
+        [this](bool watched) {
+            showStatus(watched ? "Video watched" : "No video this time",
+                       watched ? Color4B(120, 255, 140, 255) : Color4B(255, 160, 200, 255));
+        },
+        lifetime());
+}
+
 void DemoScene::onTap() {
     ++taps_;
-    status_->setString(taps_ == 1 ? "Tapped once" : "Tapped " + std::to_string(taps_) + " times");
-    status_->setTextColor(taps_ % 2 ? Color4B(120, 255, 140, 255) : Color4B(255, 160, 200, 255));
+    showStatus(taps_ == 1 ? "Tapped once" : "Tapped " + std::to_string(taps_) + " times",
+               taps_ % 2 ? Color4B(120, 255, 140, 255) : Color4B(255, 160, 200, 255));
     if (burst_) burst_->removeFromParent();
     ParticleConfig c = sparkleConfig();
     c.duration = 0.3f;

@@ -1,9 +1,12 @@
 // The scene the program shows until the game's own screens take over: a sampler of what the
-// engine draws, with one button to prove that taps arrive.
+// engine draws, with one button to prove that taps arrive and one that asks the host for a
+// rewarded video.
 #pragma once
 
 #include "engine/core/Scene.h"
 #include "engine/core/Math.h"
+
+#include <string>
 
 namespace zen {
 class Label;
@@ -23,6 +26,8 @@ public:
 
 private:
     void onTap();
+    void onWatchVideoTapped();
+    void showStatus(const std::string& text, const zen::Color4B& colour);
     void layout();
 
     zen::LayerColor* sky_ = nullptr;

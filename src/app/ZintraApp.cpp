@@ -6,17 +6,26 @@
 #include "engine/core/Director.h"
 #include "engine/core/FrameView.h"
 #include "engine/core/Scene.h"
+#include "platform/AndroidMoxuSDK.h"
+#include "platform/desktop/DesktopHost.h"
+#include "ui/DesignResolution.h"
+#include "ui/PopViewManage.h"
 
 using namespace zen;
 
-ZintraApp::ZintraApp(SceneFactory firstScene) : firstScene_(std::move(firstScene)) {}
+ZintraApp::ZintraApp(SceneFactory firstScene, Orvane::DesktopHostOptions host)
+    : firstScene_(std::move(firstScene)), host_(std::move(host)) {}
 
 bool ZintraApp::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
     if (FrameView* view = director->getFrameView()) view->setTitle("Zintra");
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
-    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    DesignResolution::apply();
+    Orvane::DesktopHost::installFromOptions(host_);
+    // The host's "not ready" and similar notices reach the player as the game's own toasts.
+    AndroidMoxuSDK::setToastSink(
+        [](const std::string& text) { PopViewManage::getInstance()->pushTipOnscene(text); });
     Scene* scene = firstScene_ ? firstScene_() : DemoScene::create();
     if (!scene) {
         logError("app", "the first scene could not be built");

@@ -9,6 +9,8 @@
 #include "dialogs/DialogViews.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
+#include "platform/HostBridge.h"
+#include "platform/desktop/DesktopHostOptions.h"
 #include "ui/ViewCatalog.h"
 
 namespace {
@@ -51,7 +53,13 @@ bool ZintraMain::takeOpenOption(std::vector<std::string>& args, std::optional<st
 
 int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                     const std::string& version) {
-    std::vector<std::string> args = arguments;
+    // The simulated host's flags first; what is left is the program's own.
+    Orvane::DesktopHostArgs host = Orvane::DesktopHostOptions::parse(arguments);
+    if (!host.options) {
+        err << kProgram << ": " << host.error << "\n";
+        return 2;
+    }
+    std::vector<std::string> args = std::move(host.rest);
     std::optional<std::string> viewName;
     std::string error;
     zen::DesktopOptions options;
@@ -63,7 +71,8 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
     if (options.showHelp) {
         out << zen::DesktopOptions::usage(kProgram)
             << "  --open VIEW           start with that view (its class name) on the screen;\n"
-               "                        --open list names them\n";
+               "                        --open list names them\n"
+            << Orvane::DesktopHostOptions::usage();
         return 0;
     }
     if (options.showVersion) {
@@ -92,7 +101,11 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
             return OpenViewScene::create(catalog, name);
         };
     }
-    ZintraApp app(std::move(firstScene));
+    ZintraApp app(std::move(firstScene), *host.options);
     zen::DesktopApp desktop(options);
-    return desktop.run(app);
+    const int code = desktop.run(app);
+    // The host's thread is joined and its overlay let go here, on the main thread, not during
+    // static destruction.
+    Orvane::HostBridge::install(nullptr);
+    return code;
 }
