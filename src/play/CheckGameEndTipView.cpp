@@ -134,12 +134,17 @@ void CheckGameEndTipView::onSecondTicked() {
         videoButton->setTouchEnabled(false);
         videoButton->setColor(kUnusableTint);
     }
+    // A layout that counts from less than the ring's ten seconds must not close unanswered.
+    zen::RefPtr<CheckGameEndTipView> keep(this);
+    answer(false);
     closeView();
 }
 
 void CheckGameEndTipView::onRingFilled() { answer(false); }
 
 void CheckGameEndTipView::onCloseTapped() {
+    // The answer may take the tip away itself; it must live until it has closed.
+    zen::RefPtr<CheckGameEndTipView> keep(this);
     answer(false);
     closeView();
 }
@@ -158,6 +163,7 @@ void CheckGameEndTipView::onVideoTapped() {
 }
 
 void CheckGameEndTipView::onVideoAnswered(bool watched) {
+    zen::RefPtr<CheckGameEndTipView> keep(this);
     if (watched) {
         SceneEventLog::send(kScene, SceneStage::VideoSucceeded, kItemName);
         MYGAMESAPCE::setSettingOptionInt(

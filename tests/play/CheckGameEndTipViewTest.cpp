@@ -129,6 +129,25 @@ TEST_F(CheckGameEndTipViewTest, CloseAnswersFalseOnceAndLeavesTheStackAlone) {
     EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
+TEST_F(CheckGameEndTipViewTest, AnAnswerThatTakesTheTipAwayItselfIsSafe) {
+    zen::WeakPtr<CheckGameEndTipView> watch;
+    {
+        CheckGameEndTipView* tip = CheckGameEndTipView::create();
+        ASSERT_NE(tip, nullptr);
+        watch = zen::WeakPtr<CheckGameEndTipView>(tip);
+        tip->set([&](bool answer) {
+            answers.push_back(answer);
+            if (auto* self = watch.get()) self->closeView();
+        });
+        root_->addChild(tip, kTipZOrder);
+    }
+    advance(1.0);
+    ASSERT_TRUE(tap("Button_Close"));
+    frames(2);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(watch.get(), nullptr);
+}
+
 TEST_F(CheckGameEndTipViewTest, NothingBeneathTheTipHearsATouch) {
     auto* beneath = zen::Button::create("resource/ui_button_green.png");
     beneath->setPosition({360, 1200});
