@@ -168,6 +168,8 @@ void DemoScene::update(float dt) {
     if (ring_) ring_->setPercentage(std::fmod(ring_->getPercentage() + dt * 100.f / 3.f, 100.f));
 }
 
+const std::string& DemoScene::statusText() const { return status_->getString(); }
+
 void DemoScene::showStatus(const std::string& text, const Color4B& colour) {
     status_->setString(text);
     status_->setTextColor(colour);

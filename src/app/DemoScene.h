@@ -23,6 +23,7 @@ public:
     void update(float dt) override;
 
     int taps() const { return taps_; }
+    const std::string& statusText() const;
 
 private:
     void onTap();

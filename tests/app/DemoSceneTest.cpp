@@ -26,9 +26,9 @@ void expectFits(DemoScene* demo, const std::string& label) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const Node* page = demo->getChildByName("Page");
     ASSERT_NE(page, nullptr);
-    Rect boxes[4];
-    const char* names[4] = {"Title", "Button_demo", "Status", "Star_3"};
-    for (int i = 0; i < 4; ++i) {
+    Rect boxes[5];
+    const char* names[5] = {"Title", "Button_demo", "Status", "Star_3", "Button_video"};
+    for (int i = 0; i < 5; ++i) {
         const Node* n = page->getChildByName(names[i]);
         ASSERT_NE(n, nullptr) << names[i];
         boxes[i] = worldBox(n);
@@ -42,6 +42,7 @@ void expectFits(DemoScene* demo, const std::string& label) {
     EXPECT_FALSE(boxes[1].intersectsRect(boxes[2])) << "button over its status line";
     EXPECT_FALSE(boxes[1].intersectsRect(boxes[3])) << "a star over the button";
     EXPECT_FALSE(boxes[0].intersectsRect(boxes[3])) << "a star over the title";
+    EXPECT_FALSE(boxes[2].intersectsRect(boxes[4])) << "the status line over the video button";
     // The sky covers the whole visible area.
     const Node* sky = demo->getChildren().front().get();
     EXPECT_EQ(sky->getContentSize(), visible);

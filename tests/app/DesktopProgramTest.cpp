@@ -1,6 +1,7 @@
 // The desktop program end to end: screenshots of the right size (the largest too), scripted taps
 // reaching the demo's button, script failures that end the program with an error, headless
-// scripts that end the run, the data folder, and the random seed.
+// scripts that end the run, the data folder, the random seed, and a rewarded video through the
+// simulated host.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -23,11 +24,22 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
+#include "engine/testing/NodeFinder.h"
+#include "platform/HostBridge.h"
+#include "platform/desktop/DesktopHost.h"
 
 namespace fs = std::filesystem;
 using namespace zen;
 
 namespace {
+
+// True when a label in the tree shows exactly `text`.
+bool findLabelText(const Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<const Label*>(node); label && label->getString() == text) return true;
+    for (const RefPtr<Node>& child : node->getChildren())
+        if (findLabelText(child.get(), text)) return true;
+    return false;
+}
 
 bool haveDisplay() {
     const char* d = std::getenv("DISPLAY");
@@ -134,6 +146,51 @@ TEST_F(DesktopProgramTest, ScriptedTapsReachTheDemoButton) {
         ASSERT_NE(demo, nullptr);
         EXPECT_EQ(demo->taps(), 2);
         EXPECT_TRUE(fs::exists(dir_ + "/tapped.png"));
+    }
+}
+
+TEST_F(DesktopProgramTest, TheDemosVideoGoesThroughTheSimulatedHostAndItsAnswerComesBack) {
+    using Ads = Orvane::DesktopHostOptions::Ads;
+    struct Case {
+        Ads ads;
+        bool skip;
+        const char* status;
+        bool loadingToast;
+    };
+    const Case cases[] = {
+        {Ads::Ok, false, "Video watched", false},
+        {Ads::Ok, true, "No video this time", false},
+        {Ads::NotReady, false, "No video this time", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + (c.skip ? ", skipped" : ""));
+        Director::getInstance()->reset();
+        FileUtils::getInstance()->setWritablePath(dir_ + "/data");
+        DemoScene* demo = nullptr;
+        Orvane::DesktopHostOptions host;
+        host.ads = c.ads;
+        // The launch as the program makes it, on the stepped clock instead of the window's loop.
+        ZintraApp game([&] { return demo = DemoScene::create(); }, host);
+        ASSERT_TRUE(game.applicationDidFinishLaunching());
+        auto desktopHost = std::dynamic_pointer_cast<Orvane::DesktopHost>(Orvane::HostBridge::current());
+        ASSERT_NE(desktopHost, nullptr) << "the simulated host is installed at launch";
+        // Each host answer crosses the host's thread before the main thread hears it.
+        auto settle = [&](double seconds) {
+            Director::getInstance()->advance(seconds);
+            desktopHost->hostThread().waitUntilIdle();
+            Director::getInstance()->advance(0.1);
+        };
+        ASSERT_TRUE(zen::testing::tapNode("Button_video"));
+        if (c.skip) {
+            settle(0.5);
+            ASSERT_TRUE(zen::testing::tapNode("HostAdSkip"));
+        }
+        settle(Orvane::HostOverlay::kRewardedSeconds + 0.5);
+        EXPECT_EQ(demo->statusText(), c.status);
+        // The host's notice reaches the player as the game's own toast.
+        const bool toastShown = findLabelText(Director::getInstance()->getRunningScene(), "AD is loading...");
+        EXPECT_EQ(toastShown, c.loadingToast);
+        Orvane::HostBridge::install(nullptr);
     }
 }
 
