@@ -181,15 +181,16 @@ TEST_F(DesktopProgramTest, TheDemosVideoGoesThroughTheSimulatedHostAndItsAnswerC
             Director::getInstance()->advance(0.1);
         };
         ASSERT_TRUE(zen::testing::tapNode("Button_video"));
+        // The host's notice reaches the player as the game's own toast (it lasts 2 s).
+        settle(0.1);
+        const bool toastShown = findLabelText(Director::getInstance()->getRunningScene(), "AD is loading...");
+        EXPECT_EQ(toastShown, c.loadingToast);
         if (c.skip) {
             settle(0.5);
             ASSERT_TRUE(zen::testing::tapNode("HostAdSkip"));
         }
         settle(Orvane::HostOverlay::kRewardedSeconds + 0.5);
         EXPECT_EQ(demo->statusText(), c.status);
-        // The host's notice reaches the player as the game's own toast.
-        const bool toastShown = findLabelText(Director::getInstance()->getRunningScene(), "AD is loading...");
-        EXPECT_EQ(toastShown, c.loadingToast);
         Orvane::HostBridge::install(nullptr);
     }
 }
