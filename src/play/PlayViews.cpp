@@ -1,0 +1,56 @@
+// Adds the play popups to the catalogue of views the program can open by name.
+#include "play/PlayViews.h"
+
+#include "play/CheckGameEndTipView.h"
+#include "play/GameOverLayer.h"
+#include "play/LevelLayer.h"
+#include "play/PauseLayer.h"
+#include "ui/PopViewManage.h"
+#include "ui/ViewCatalog.h"
+
+namespace {
+
+constexpr const char* kSampleLevel = "12";
+constexpr const char* kSampleTarget = "25400";
+constexpr const char* kSampleScore = "18750";
+
+void closeTop() { PopViewManage::getInstance()->popView(); }
+
+zen::Node* sampleBanner() {
+    LevelLayer* view = LevelLayer::create();
+    if (!view) return nullptr;
+    view->set(kSampleLevel, kSampleTarget);
+    view->show([] {});
+    return view;
+}
+
+zen::Node* samplePause() {
+    PauseLayer* view = PauseLayer::create();
+    if (!view) return nullptr;
+    view->set(false, [](bool) {}, closeTop);
+    return view;
+}
+
+zen::Node* sampleGameOver() {
+    GameOverLayer* view = GameOverLayer::create();
+    if (!view) return nullptr;
+    view->set(closeTop, closeTop);
+    view->setScore(kSampleScore);
+    return view;
+}
+
+zen::Node* sampleOutOfReachTip() {
+    CheckGameEndTipView* view = CheckGameEndTipView::create();
+    if (!view) return nullptr;
+    view->set([](bool) {});
+    return view;
+}
+
+}  // namespace
+
+void registerPlayViews(ViewCatalog& catalog) {
+    catalog.add("LevelLayer", sampleBanner);
+    catalog.add("PauseLayer", samplePause);
+    catalog.add("GameOverLayer", sampleGameOver);
+    catalog.add("CheckGameEndTipView", sampleOutOfReachTip);
+}
