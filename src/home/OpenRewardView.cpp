@@ -54,7 +54,8 @@ zen::Vec2 worldPositionOf(const zen::Node* node) {
 
 }  // namespace
 
-OpenRewardView::OpenRewardView() : events_(SceneEventTable::events(SceneEventTable::kDefaultScene)) {
+OpenRewardView::OpenRewardView()
+    : events_(SceneEventTable::events(SceneEventTable::kDefaultScene)) {
     registerCtrl("Text_num", &amountText);
     registerCtrl("Button_Close", &closeButton);
     registerCtrl("Button_double", &doubleButton);
@@ -272,7 +273,8 @@ void OpenRewardView::creditGems() {
 
 void OpenRewardView::creditPP() {
     MYGAMESAPCE::setSettingOptionFloat(
-        SettingOption::numDayPP, MYGAMESAPCE::getSettingOptionFloat(SettingOption::numDayPP) + amount_);
+        SettingOption::numDayPP,
+        MYGAMESAPCE::getSettingOptionFloat(SettingOption::numDayPP) + amount_);
     MYGAMESAPCE::addPPNums(amount_);
     runAction(zen::seq(zen::delay(kBalanceEventDelay), zen::call([] {
                            zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(

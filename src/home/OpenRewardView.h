@@ -1,4 +1,5 @@
-// The reward popup: gems in a chest or gift, or PP under a turning light, doubled or claimed by a video, then collected.
+// The reward popup: gems in a chest or gift, or PP under a turning light, doubled or claimed by a
+// video, then collected.
 #pragma once
 
 #include <functional>

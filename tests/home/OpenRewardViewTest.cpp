@@ -73,9 +73,11 @@ TEST_F(OpenRewardViewTest, CollectedLevelPassGemsOpenTheChestThenAnInterstitialT
 
 TEST_F(OpenRewardViewTest, APPRewardIsClaimedByVideoAndTheCloseButtonComesBackLate) {
     const float ppBefore = MYGAMESAPCE::getPPNums();
-    OpenRewardView* popup = open(
-        {.mode = RewardMode::PP, .amount = 0.25f, .showClose = 1, .isDouble = false,
-         .scene = "OnScensePassPP"});
+    OpenRewardView* popup = open({.mode = RewardMode::PP,
+                                  .amount = 0.25f,
+                                  .showClose = 1,
+                                  .isDouble = false,
+                                  .scene = "OnScensePassPP"});
     EXPECT_EQ(popup->amountText->getString(), "+$0.25");
     EXPECT_TRUE(popup->light->isVisible());
     EXPECT_FALSE(popup->collectButton->isVisible()) << "PP has no collect button";
@@ -165,7 +167,9 @@ TEST_F(OpenRewardViewTest, TheLeaveConfirmationEndsWithoutTheRewardOrOffersTheVi
         host_->calls.clear();
         results.clear();
         MYGAMESAPCE::setSettingOptionFloat(SettingOption::numDayPP, 0.0f);
-        OpenRewardView* popup = open({.mode = c.mode, .amount = 0.5f, .showClose = 1,
+        OpenRewardView* popup = open({.mode = c.mode,
+                                      .amount = 0.5f,
+                                      .showClose = 1,
                                       .isDouble = c.mode == RewardMode::Gems,
                                       .scene = "OnScensePassPP"});
         popup->setShowCommet(true);
@@ -179,7 +183,8 @@ TEST_F(OpenRewardViewTest, TheLeaveConfirmationEndsWithoutTheRewardOrOffersTheVi
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->getString(), OpenRewardView::kLeaveQuestion);
         EXPECT_EQ(zen::testing::findVisibleNode(tips, "Button_yes"), nullptr) << "one button";
-        zen::Node* answer = zen::testing::findVisibleNode(tips, c.leave ? "Button_Close" : "Button_no");
+        zen::Node* answer =
+            zen::testing::findVisibleNode(tips, c.leave ? "Button_Close" : "Button_no");
         ASSERT_NE(answer, nullptr);
         tapWhere(answer);
         frames(2);
@@ -214,8 +219,8 @@ TEST_F(OpenRewardViewTest, TheVideoButtonOfTheOtherRewardKindDoesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wrong);
         host_->calls.clear();
-        OpenRewardView* popup = open({.mode = c.mode, .amount = 0.25f,
-                                      .isDouble = c.wrongIsDouble, .scene = c.scene});
+        OpenRewardView* popup =
+            open({.mode = c.mode, .amount = 0.25f, .isDouble = c.wrongIsDouble, .scene = c.scene});
         advance(0.5);
         ASSERT_TRUE(tap(c.wrong));
         frames(2);

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "RewardTestEnv.h"
-#include "home/RewardViews.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "home/RewardItem.h"
+#include "home/RewardViews.h"
 #include "ui/ViewCatalog.h"
 
 namespace {
