@@ -9,6 +9,7 @@ import gen_backgrounds
 import gen_font
 import gen_kit
 import gen_particles
+import gen_reward
 import gen_skeletal
 import gen_sounds
 import gen_stars
@@ -22,6 +23,7 @@ STEPS = [
     ("kit", gen_kit.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
+    ("reward", gen_reward.main),
     ("particles", gen_particles.main),
     ("skeletons", gen_skeletal.main),
     ("font", gen_font.main),
