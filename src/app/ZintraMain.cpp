@@ -10,6 +10,7 @@
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
 #include "home/RewardViews.h"
+#include "play/PlayViews.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHostOptions.h"
 #include "ui/ViewCatalog.h"
@@ -30,6 +31,7 @@ std::string joined(const std::vector<std::string>& names) {
 void ZintraMain::registerViews(ViewCatalog& catalog) {
     registerDialogViews(catalog);
     registerRewardViews(catalog);
+    registerPlayViews(catalog);
 }
 
 bool ZintraMain::takeOpenOption(std::vector<std::string>& args, std::optional<std::string>& view,

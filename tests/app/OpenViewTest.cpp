@@ -1,5 +1,5 @@
 // Opening one view alone: the catalogue, the --open option, the scene it builds, and the
-// program run end to end with a screenshot of each dialog.
+// program run end to end with a screenshot of every view it can open.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "engine/core/Node.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "ui/ViewCatalog.h"
 #include "ui/PopViewManage.h"
 #include "ui/ViewCatalog.h"
 
@@ -26,6 +27,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // The dialogs and their view type ids.
+// Every name the program's own registration puts in the catalogue, sorted.
+std::vector<std::string> registeredNames() {
+    ViewCatalog catalog;
+    ZintraMain::registerViews(catalog);
+    return catalog.names();
+}
+
 const std::map<std::string, int> kDialogs = {
     {"ExitRateLayer", 10}, {"HelpView", 3}, {"OpinionView", 29}, {"TipsView", 22}};
 
@@ -130,8 +138,9 @@ TEST_F(OpenViewTest, TheSceneHoldsTheViewOnTheStackAtTheDesignResolution) {
 TEST_F(OpenViewTest, ListNamesEveryDialogAndAnUnknownNameIsRefusedWithThem) {
     ASSERT_EQ(run({"--open", "list"}), 0);
     std::string names;
-    for (const auto& entry : kDialogs) names += entry.first + "\n";
+    for (const std::string& name : registeredNames()) names += name + "\n";
     EXPECT_EQ(out_.str(), names);
+    for (const auto& entry : kDialogs) EXPECT_NE(names.find(entry.first + "\n"), std::string::npos);
 
     EXPECT_EQ(run({"--open", "Helpview", "--headless"}), 2);
     EXPECT_NE(err_.str().find("no view named \"Helpview\""), std::string::npos) << err_.str();
@@ -143,9 +152,8 @@ TEST_F(OpenViewTest, ListNamesEveryDialogAndAnUnknownNameIsRefusedWithThem) {
     EXPECT_NE(out_.str().find("--open VIEW"), std::string::npos);
 }
 
-TEST_F(OpenViewTest, EachDialogOpensHeadlessForAScreenshot) {
-    for (const auto& entry : kDialogs) {
-        const std::string& name = entry.first;
+TEST_F(OpenViewTest, EveryRegisteredViewOpensHeadlessForAScreenshot) {
+    for (const std::string& name : registeredNames()) {
         SCOPED_TRACE(name);
         const std::string shot = dir_ + "/" + name + ".png";
         ASSERT_EQ(run({"--open", name, "--headless", "--fixed-step", "--data-dir", dir_ + "/data",
