@@ -9,6 +9,7 @@
 #include "dialogs/DialogViews.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
+#include "home/HomeViews.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHostOptions.h"
 #include "ui/ViewCatalog.h"
@@ -26,7 +27,10 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void ZintraMain::registerViews(ViewCatalog& catalog) { registerDialogViews(catalog); }
+void ZintraMain::registerViews(ViewCatalog& catalog) {
+    registerDialogViews(catalog);
+    registerHomeViews(catalog);
+}
 
 bool ZintraMain::takeOpenOption(std::vector<std::string>& args, std::optional<std::string>& view,
                                 std::string& error) {
