@@ -80,7 +80,12 @@ void TaskView::refresh() {
     const int index = MYGAMESAPCE::getSettingOptionInt(SettingOption::taskProgressIndex, 0);
     const int best =
         MYGAMESAPCE::getSettingOptionInt(SettingOption::hightContinueLevel, kDefaultBestLevel);
-    if (index > static_cast<int>(kLadder.size()) - 1) return;  // the ladder is finished
+    if (index > static_cast<int>(kLadder.size()) - 1) {
+        // The last task's texts stay, but a finished ladder has nothing left to claim: the button
+        // left up by the last claim would otherwise pay that task again and again.
+        if (claimButton) claimButton->setVisible(false);
+        return;
+    }
     if (index < 0) {
         // A damaged index must not read outside the ladder; the stored value is left for the
         // play screen's own checks.
@@ -117,6 +122,12 @@ void TaskView::onClaimTapped() {
 }
 
 void TaskView::onClaimVideoWatched() {
+    const int index = MYGAMESAPCE::getSettingOptionInt(SettingOption::taskProgressIndex, 0);
+    if (index < 0 || index > static_cast<int>(kLadder.size()) - 1) {
+        zen::logWarn("home", "task " + std::to_string(index) + " claimed past the ladder; not paid");
+        refresh();
+        return;
+    }
     SceneEventLog::send(kScene, SceneStage::VideoSucceeded, SceneEventLog::value(ppAmount_));
     MYGAMESAPCE::addPPNums(ppAmount_);
     // Run on the scene, not on the popup: the counters must refresh even if it closes first.
@@ -126,7 +137,6 @@ void TaskView::onClaimVideoWatched() {
                                           ->getEventDispatcher()
                                           .dispatchCustomEvent(PopViewManage::kEventUpdateGems);
                                   })));
-    const int index = MYGAMESAPCE::getSettingOptionInt(SettingOption::taskProgressIndex, 0);
     MYGAMESAPCE::setSettingOptionInt(SettingOption::taskProgressIndex, index + 1);
     refresh();
     if (claimButton)
