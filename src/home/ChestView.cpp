@@ -58,11 +58,13 @@ ChestView::ChestView() {
 
 void ChestView::onUILoaded() {
     if (chestSprite)
-        chestSprite->setSpriteFrame(MYGAMESAPCE::getIsTurnPP() ? kPPChestPicture : kGemChestPicture);
+        chestSprite->setSpriteFrame(MYGAMESAPCE::getIsTurnPP() ? kPPChestPicture
+                                                               : kGemChestPicture);
     if (turningLight) turningLight->runAction(zen::forever(zen::rotateBy(kTurnSeconds, 360.0f)));
     // The close button is kept in the layout but never offered: giving up is the only way out.
     if (closeButton) closeButton->setVisible(false);
-    if (acceptButton) acceptButton->addClickEventListener([this](zen::Widget*) { onAcceptTapped(); });
+    if (acceptButton)
+        acceptButton->addClickEventListener([this](zen::Widget*) { onAcceptTapped(); });
     if (giveUpText) {
         giveUpText->setTouchEnabled(true);
         giveUpText->addClickEventListener([this](zen::Widget*) { close(); });
@@ -191,9 +193,8 @@ ChestView::Reward ChestView::makeReward(Outcome outcome) const {
 }
 
 void ChestView::grantBooster(Outcome outcome) const {
-    static constexpr SettingOption kBoosters[] = {SettingOption::numItem_1,
-                                                  SettingOption::numItem_2,
-                                                  SettingOption::numItem_3};
+    static constexpr SettingOption kBoosters[] = {
+        SettingOption::numItem_1, SettingOption::numItem_2, SettingOption::numItem_3};
     MYGAMESAPCE::addItemNum(kBoosters[static_cast<int>(outcome) - static_cast<int>(Outcome::Wand)],
                             1);
     zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(

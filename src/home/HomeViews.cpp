@@ -43,7 +43,8 @@ zen::Node* sampleChest() {
     standIn->setUserData(&chestType);
     standIn->runAction(zen::call([chest] {
         PopViewManage* stack = PopViewManage::getInstance();
-        if (zen::Node* root = stack->getPopRootNode()) root->addChild(chest.get(), ChestView::kZOrder);
+        if (zen::Node* root = stack->getPopRootNode())
+            root->addChild(chest.get(), ChestView::kZOrder);
         stack->popView();
     }));
     return standIn;

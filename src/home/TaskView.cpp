@@ -124,7 +124,8 @@ void TaskView::onClaimTapped() {
 void TaskView::onClaimVideoWatched() {
     const int index = MYGAMESAPCE::getSettingOptionInt(SettingOption::taskProgressIndex, 0);
     if (index < 0 || index > static_cast<int>(kLadder.size()) - 1) {
-        zen::logWarn("home", "task " + std::to_string(index) + " claimed past the ladder; not paid");
+        zen::logWarn("home",
+                     "task " + std::to_string(index) + " claimed past the ladder; not paid");
         refresh();
         return;
     }
@@ -132,11 +133,11 @@ void TaskView::onClaimVideoWatched() {
     MYGAMESAPCE::addPPNums(ppAmount_);
     // Run on the scene, not on the popup: the counters must refresh even if it closes first.
     if (zen::Scene* scene = zen::Director::getInstance()->getRunningScene())
-        scene->runAction(zen::seq(zen::delay(kBalanceRefreshDelay), zen::call([] {
-                                      zen::Director::getInstance()
-                                          ->getEventDispatcher()
-                                          .dispatchCustomEvent(PopViewManage::kEventUpdateGems);
-                                  })));
+        scene->runAction(
+            zen::seq(zen::delay(kBalanceRefreshDelay), zen::call([] {
+                         zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+                             PopViewManage::kEventUpdateGems);
+                     })));
     MYGAMESAPCE::setSettingOptionInt(SettingOption::taskProgressIndex, index + 1);
     refresh();
     if (claimButton)

@@ -30,7 +30,9 @@ protected:
         advance(0.5);
         return popup;
     }
-    static void setGems(int gems) { MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, gems); }
+    static void setGems(int gems) {
+        MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, gems);
+    }
     static int hammers() { return MYGAMESAPCE::getSettingOptionInt(SettingOption::numItem_3); }
 
     std::vector<bool> results;

@@ -26,7 +26,8 @@ protected:
     std::vector<std::string> stackToasts() const {
         std::vector<std::string> out;
         for (const auto& wrapper : root_->getChildren()) {
-            auto* toast = dynamic_cast<zen::ImageView*>(wrapper->getChildByTag(PopViewManage::kViewTag));
+            auto* toast =
+                dynamic_cast<zen::ImageView*>(wrapper->getChildByTag(PopViewManage::kViewTag));
             if (!toast) continue;
             for (const auto& inner : toast->getChildren())
                 if (auto* label = dynamic_cast<zen::Label*>(inner.get()))
