@@ -32,20 +32,25 @@ zen::Node* sampleTask() {
     return view;
 }
 
-// The catalogue pushes what it builds, but the chest is never pushed: a stand-in is pushed
-// instead, which on its first frame puts the chest on the stack root and pops itself.
+// The catalogue pushes what it builds, but the chest is never pushed: a stand-in for the play
+// screen is pushed instead, under a clear shade, and on its first frame puts the chest on the
+// stack root, where the play screen puts it. Giving the chest up takes the stand-in away.
 zen::Node* sampleChest() {
     zen::RefPtr<ChestView> chest(ChestView::create());
     if (!chest) return nullptr;
     zen::Node* standIn = zen::Node::create();
-    // The stack shows only typed views; the stand-in borrows the chest's type for its moment.
+    // The stack shows only typed views; the stand-in carries the chest's type.
     static int chestType = ChestView::kViewTypeId;
     standIn->setUserData(&chestType);
-    standIn->runAction(zen::call([chest] {
+    // A raw pointer: the action belongs to the stand-in and cannot outlive it.
+    standIn->runAction(zen::call([chest, standIn] {
         PopViewManage* stack = PopViewManage::getInstance();
-        if (zen::Node* root = stack->getPopRootNode())
-            root->addChild(chest.get(), ChestView::kZOrder);
-        stack->popView();
+        zen::Node* root = stack->getPopRootNode();
+        if (!root) return;
+        // The chest brings its own shade; the stand-in's would only darken it twice.
+        if (zen::Node* wrapper = standIn->getParent()) wrapper->setOpacity(0);
+        chest->set([] { PopViewManage::getInstance()->popView(); });
+        root->addChild(chest.get(), ChestView::kZOrder);
     }));
     return standIn;
 }
