@@ -9,6 +9,7 @@
 #include "dialogs/DialogViews.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
+#include "home/HomeViews.h"
 #include "home/RewardViews.h"
 #include "play/PlayViews.h"
 #include "platform/HostBridge.h"
@@ -31,6 +32,7 @@ std::string joined(const std::vector<std::string>& names) {
 void ZintraMain::registerViews(ViewCatalog& catalog) {
     registerDialogViews(catalog);
     registerRewardViews(catalog);
+    registerHomeViews(catalog);
     registerPlayViews(catalog);
 }
 
