@@ -14,6 +14,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"
+#include "home/OpenRewardView.h"
+#include "home/RewardItem.h"
 #include "platform/MoxuManager.h"
 #include "platform/SceneEventLog.h"
 #include "ui/PopViewManage.h"
@@ -167,8 +169,41 @@ void ChestView::getReward() {
         opener(reward, done);
         return;
     }
-    zen::logInfo(kLogTag, "chest reward " + describe(reward) + " has no popup to show it");
-    done();
+    showRewardPopup(reward, done);
+}
+
+void ChestView::showRewardPopup(const Reward& reward, std::function<void()> done) {
+    // Whichever popup shows the reward, closing it pops it and ends the chest.
+    auto closeAndFinish = [done] {
+        PopViewManage::getInstance()->popView();
+        if (done) done();
+    };
+    if (reward.isBooster()) {
+        RewardItem* item = RewardItem::create();
+        if (!item) {
+            zen::logError(kLogTag, "the item popup cannot load; the booster is in stock already");
+            if (done) done();
+            return;
+        }
+        item->set(1, reward.icon, closeAndFinish);
+        PopViewManage::getInstance()->pushView(item);
+        return;
+    }
+    OpenRewardView* popup = OpenRewardView::create();
+    if (!popup) {
+        // The reward popup is what credits gems and PP; without it the chest has nothing to give.
+        zen::logError(kLogTag, "the reward popup cannot load; chest reward " + describe(reward) + " lost");
+        if (done) done();
+        return;
+    }
+    popup->setIsOpen(false);
+    const bool pp = reward.outcome == Outcome::PP;
+    popup->setRewardMode(pp ? RewardMode::PP : RewardMode::Gems, reward.amount, reward.giftLook);
+    popup->setShowCloseBtn(0);
+    popup->setIsDoubleVideo(false);
+    popup->closeCallback = [closeAndFinish](bool) { closeAndFinish(); };
+    popup->setIsOpen(true);
+    PopViewManage::getInstance()->pushView(popup);
 }
 
 ChestView::Reward ChestView::makeReward(Outcome outcome) const {

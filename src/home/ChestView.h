@@ -16,8 +16,8 @@
 // shade and pop-in, and leaving only takes it off its parent.
 //
 // The reward itself is shown by a popup of its own (the reward popup for gems and PP, the item
-// popup for a booster), which the opener hands in with setRewardOpener; that popup credits gems
-// and PP, while the chest credits a booster itself.
+// popup for a booster), pushed by showRewardPopup unless the caller hands in its own opener; that
+// popup credits gems and PP, while the chest credits a booster itself.
 class ChestView : public BaseView<zen::Node> {
 public:
     static constexpr int kViewTypeId = 19;
@@ -72,8 +72,11 @@ public:
 
     // Run when the chest is done with or given up; may be left empty.
     void set(std::function<void()> onClose);
-    // Without one, the reward is only written to the log and the chest ends at once.
+    // Replaces the usual popups (showRewardPopup), e.g. for a caller that shows rewards its own way.
     void setRewardOpener(RewardOpener opener);
+    // The usual way: gems and PP through the reward popup, collected at once (it credits them),
+    // a booster through the item popup; closing either pops it and calls `done`.
+    static void showRewardPopup(const Reward& reward, std::function<void()> done);
 
     // The outcome of one opening from the shared generator: weighted when PP is possible,
     // otherwise uniform over gems and the three boosters.

@@ -12,8 +12,12 @@
 #include "board/RandomSources.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/resources/Texture.h"
 #include "home/ChestView.h"
+#include "home/OpenRewardView.h"
+#include "home/RewardItem.h"
 #include "platform/SceneEventLog.h"
 
 namespace {
@@ -220,6 +224,46 @@ TEST_F(ChestViewTest, AWatchedVideoOpensTheChestForTheOutcomeDrawn) {
     }
     for (const auto& [outcome, option] : boosters)
         EXPECT_EQ(MYGAMESAPCE::getSettingOptionInt(option), 1);
+}
+
+// With no opener of its own the chest shows its reward itself: gems through the reward popup,
+// which credits them, a booster through the item popup; closing either ends the chest.
+TEST_F(ChestViewTest, WithoutAnOpenerTheChestShowsItsRewardInTheUsualPopups) {
+    MYGAMESAPCE::setIsTurnPP(false);
+    std::optional<std::uint32_t> gemsSeed, boosterSeed;
+    for (std::uint32_t seed = 1; (!gemsSeed || !boosterSeed) && seed < 500; ++seed) {
+        const Outcome drawn = outcomeFor(seed, false);
+        if (drawn == Outcome::Gems && !gemsSeed) gemsSeed = seed;
+        if (drawn != Outcome::Gems && !boosterSeed) boosterSeed = seed;
+    }
+    ASSERT_TRUE(gemsSeed && boosterSeed);
+
+    const int gemsBefore = MYGAMESAPCE::getGems();
+    open(false);
+    ASSERT_TRUE(tap("Button_accept"));
+    seedDraws(*gemsSeed);
+    answerVideo(true);
+    EXPECT_EQ(topViewType(), OpenRewardView::kViewTypeId);
+    EXPECT_TRUE(isUp()) << "the chest waits for its reward's popup";
+    advance(OpenRewardView::kGemsDoneDelay + 0.5);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), gemsBefore + 60) << "credited once, by the popup";
+    EXPECT_EQ(topViewType(), 0);
+    EXPECT_FALSE(isUp());
+    EXPECT_EQ(closes, 1);
+
+    open(false);
+    ASSERT_TRUE(tap("Button_accept"));
+    seedDraws(*boosterSeed);
+    answerVideo(true);
+    EXPECT_EQ(topViewType(), RewardItem::kViewTypeId);
+    advance(RewardItem::kReadyDelay + 0.1);
+    // The item popup takes a tap anywhere on its wrapper.
+    auto& events = zen::Director::getInstance()->getEventDispatcher();
+    events.dispatchTouchBegan(0, {360, 640});
+    events.dispatchTouchEnded(0, {360, 640});
+    EXPECT_EQ(topViewType(), 0);
+    EXPECT_FALSE(isUp());
+    EXPECT_EQ(closes, 2);
 }
 
 // PP needs both the switch and room below the ceiling; otherwise the chest draws as if off.
