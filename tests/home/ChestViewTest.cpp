@@ -234,7 +234,7 @@ TEST_F(ChestViewTest, WithoutAnOpenerTheChestShowsItsRewardInTheUsualPopups) {
     for (std::uint32_t seed = 1; (!gemsSeed || !boosterSeed) && seed < 500; ++seed) {
         const Outcome drawn = outcomeFor(seed, false);
         if (drawn == Outcome::Gems && !gemsSeed) gemsSeed = seed;
-        if (drawn != Outcome::Gems && !boosterSeed) boosterSeed = seed;
+        if (drawn == Outcome::Hammer && !boosterSeed) boosterSeed = seed;
     }
     ASSERT_TRUE(gemsSeed && boosterSeed);
 
@@ -256,6 +256,7 @@ TEST_F(ChestViewTest, WithoutAnOpenerTheChestShowsItsRewardInTheUsualPopups) {
     seedDraws(*boosterSeed);
     answerVideo(true);
     EXPECT_EQ(topViewType(), RewardItem::kViewTypeId);
+    EXPECT_EQ(MYGAMESAPCE::getSettingOptionInt(SettingOption::numItem_3), 1) << "the chest credits a booster itself";
     advance(RewardItem::kReadyDelay + 0.1);
     // The item popup takes a tap anywhere on its wrapper.
     auto& events = zen::Director::getInstance()->getEventDispatcher();
@@ -320,21 +321,6 @@ TEST_F(ChestViewTest, AVideoThatEndsAfterTheChestWasGivenUpOpensNothing) {
     EXPECT_EQ(chestsOpened(), 0);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(hostEvents(), (Lines{kShown, kAsked}));
-}
-
-// Without a popup to show the reward the chest still ends, and a booster is still credited.
-TEST_F(ChestViewTest, WithoutARewardOpenerTheChestEndsAtOnce) {
-    std::optional<std::uint32_t> boosterSeed;
-    for (std::uint32_t seed = 1; !boosterSeed && seed < 100; ++seed)
-        if (outcomeFor(seed, false) == Outcome::Hammer) boosterSeed = seed;
-    ASSERT_TRUE(boosterSeed);
-    open(false);
-    ASSERT_TRUE(tap("Button_accept"));
-    seedDraws(*boosterSeed);
-    answerVideo(true);
-    EXPECT_FALSE(isUp());
-    EXPECT_EQ(closes, 1);
-    EXPECT_EQ(MYGAMESAPCE::getSettingOptionInt(SettingOption::numItem_3), 1);
 }
 
 }  // namespace
