@@ -6,6 +6,7 @@
 
 #include "app/OpenViewScene.h"
 #include "app/ZintraApp.h"
+#include "cashout/CashoutViews.h"
 #include "dialogs/DialogViews.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
@@ -34,6 +35,7 @@ void ZintraMain::registerViews(ViewCatalog& catalog) {
     registerRewardViews(catalog);
     registerHomeViews(catalog);
     registerPlayViews(catalog);
+    registerCashoutViews(catalog);
 }
 
 bool ZintraMain::takeOpenOption(std::vector<std::string>& args, std::optional<std::string>& view,
