@@ -387,8 +387,11 @@ void FightLayer::showStarInAct() {
         // The bottom row lands first; each star a little apart from its neighbours.
         const float wait = std::max(0.0f, (static_cast<float>(row) + u / 2 - 0.25f) * kRowDelay);
         longest = std::max(longest, wait);
-        star->setPositionY(star->getPositionY() + kDropHeight);
-        star->runAction(zen::seq(zen::delay(wait), zen::moveBy(kDropTime, {0, -kDropHeight})));
+        // Placed on the cell at the end: the move's last step can land a hair off it, and taps
+        // and later falls count from the cell.
+        const zen::Vec2 landing = star->getPosition();
+        star->setPositionY(landing.y + kDropHeight);
+        star->runAction(zen::seq(zen::delay(wait), zen::moveTo(kDropTime, landing), zen::place(landing)));
     }
     std::vector<zen::ActionPtr> steps;
     for (int r = 0; r < GameEngine::kSize; ++r) {
@@ -420,8 +423,11 @@ bool FightLayer::cellAt(const zen::Vec2& p, int* row, int* col) const {
     const float x = p.x - boardOrigin_.x;
     const float y = p.y - boardOrigin_.y;
     if (x < 0 || y < 0 || x > kBoardSide || y > kBoardSide) return false;
-    *row = std::min(roundHalfAway(y / kCellSize - 0.5f), GameEngine::kSize - 1);
-    *col = std::min(roundHalfAway(x / kCellSize - 0.5f), GameEngine::kSize - 1);
+    // Halves round away from zero, so the board's own edges would round to cell -1 or 10; a
+    // row or column out of range would then name a cell of another row. The edges keep to the
+    // board's outer cells.
+    *row = std::clamp(roundHalfAway(y / kCellSize - 0.5f), 0, GameEngine::kSize - 1);
+    *col = std::clamp(roundHalfAway(x / kCellSize - 0.5f), 0, GameEngine::kSize - 1);
     return true;
 }
 
