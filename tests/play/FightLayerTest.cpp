@@ -10,6 +10,7 @@
 #include "FightTestEnv.h"
 #include "data/SettingAccess.h"
 #include "engine/testing/NodeFinder.h"
+#include "play/PauseLayer.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ protected:
         }
         return view;
     }
+
+    static bool tap(const std::string& name) { return zen::testing::tapNode(name); }
 
     static int selectedCount(FightLayer* view) {
         std::vector<StarData*> selected;
@@ -348,6 +351,54 @@ TEST_F(FightLayerTest, AnUnusableSaveGivesAFreshRunAndAnEmptyBoardKeepsItsLevel)
         EXPECT_EQ(std::vector<int>(saved.cells.begin(), saved.cells.end()), boardCells(view));
         EXPECT_EQ(saved.level, 4);
     }
+}
+
+TEST_F(FightLayerTest, AGroupOfSixIsPraisedOverTheBoard) {
+    Cells cells = quietBoard();
+    for (int col = 0; col < 6; ++col) cells[cell(0, col)] = 0;
+    cells[cell(1, 2)] = 4;  // it was colour 0 and would join the row
+    saveRun(cells, 1, 0);
+    FightLayer* view = openScreen();
+    ASSERT_NE(view, nullptr);
+    GameEngine& engine = view->getGameEngine();
+    ASSERT_EQ(engine.findSameStarNum(engine.getStarData(0, 0)), 6);
+    engine.clearSelected();
+
+    tapCell(view, 0, 3);
+    EXPECT_EQ(view->getGameLogic().score(), 180);
+    advance(0.6);  // the last star has popped
+    ASSERT_EQ(soundsNamed("good.mp3").size(), 1u);
+    ASSERT_EQ(view->effectNode->getChildren().size(), 1u);
+    const zen::Node* word = view->effectNode->getChildren().front().get();
+    EXPECT_EQ(word->getAnchorPoint(), zen::Vec2(0.5f, 0));
+    advance(2.0);
+    EXPECT_TRUE(view->effectNode->getChildren().empty());
+}
+
+TEST_F(FightLayerTest, PauseSwitchesTheTapModeAndLeavingSavesTheBoard) {
+    FightLayer* view = openPlanted(false);
+    ASSERT_NE(view, nullptr);
+    tapCell(view, 0, 0);
+    view->c_pause();  // a running chain keeps the menu shut
+    EXPECT_EQ(stack()->getCurViewTypeID(), FightLayer::kViewTypeId);
+    ASSERT_TRUE(settle(view));
+    const std::vector<int> played = boardCells(view);
+
+    ASSERT_TRUE(tap("Button_Pause"));
+    frames(30);
+    ASSERT_EQ(stack()->getCurViewTypeID(), PauseLayer::kViewTypeId);
+    EXPECT_EQ(view->getActionByTag(FightLayer::kHintTag), nullptr);
+    ASSERT_TRUE(tap("Button_3"));
+    EXPECT_TRUE(view->isTwoTapMode());
+    EXPECT_TRUE(MYGAMESAPCE::getSettingOptionBool(SettingOption::isTouchCheck));
+
+    ASSERT_TRUE(tap("Button_1"));
+    frames(2);
+    EXPECT_EQ(stack()->getCurViewTypeID(), 0);  // no home screen in this test: the stack empties
+    LevelData saved;
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(saved));
+    EXPECT_EQ(std::vector<int>(saved.cells.begin(), saved.cells.end()), played);
+    EXPECT_EQ(saved.score, 20);
 }
 
 }  // namespace
