@@ -264,9 +264,11 @@ void FightLayer::onEnter() {
     endUseItem();
     checkNeedGuide();
 
-    addViewEventListener(PopViewManage::kEventUpdateTheme, [this] { gameEngine_->updateStarTheme(); });
-    addViewEventListener(PopViewManage::kEventUpdateGems, [this] { updateGems(); });
-    addViewEventListener(PopViewManage::kEventUpdateProps, [this] { updateItems(); });
+    stopListening();
+    listeners_[0] = addViewEventListener(PopViewManage::kEventUpdateTheme,
+                                         [this] { gameEngine_->updateStarTheme(); });
+    listeners_[1] = addViewEventListener(PopViewManage::kEventUpdateGems, [this] { updateGems(); });
+    listeners_[2] = addViewEventListener(PopViewManage::kEventUpdateProps, [this] { updateItems(); });
 
     if (isResumed_) {
         isResumed_ = false;
@@ -279,8 +281,17 @@ void FightLayer::onEnter() {
 }
 
 void FightLayer::onExit() {
+    stopListening();
     if (Star::getCoinTarget() == gemIcon) Star::setCoinTarget(nullptr);
     BaseView::onExit();
+}
+
+void FightLayer::stopListening() {
+    zen::EventDispatcher& events = zen::Director::getInstance()->getEventDispatcher();
+    for (zen::RefPtr<zen::EventListenerCustom>& listener : listeners_) {
+        if (listener) events.removeEventListener(listener.get());
+        listener = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- board

@@ -189,6 +189,7 @@ private:
     void onGroupRemoved(int count, bool hadChest);
     void showPraise(int level);
     void placeProgressLight(float percent);
+    void stopListening();
     void hideLayoutForBanner();
     void fadeInLayout();
 
@@ -201,6 +202,9 @@ private:
     std::vector<std::pair<zen::WeakPtr<zen::Node>, std::uint8_t>> playOpacity_;
     zen::WeakPtr<zen::Label> scoreLabel_;
     zen::Sprite* taskFinger_ = nullptr;  // owned by the task button
+    // Theme, gems and boosters, heard only while the screen is shown. Held, so a listener the
+    // dispatcher has dropped meanwhile is still the one asked to be removed.
+    std::array<zen::RefPtr<zen::EventListenerCustom>, 3> listeners_{};
 
     bool keepsSave_ = true;
     bool isCheckTouch_ = false;

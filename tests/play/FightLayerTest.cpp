@@ -401,4 +401,39 @@ TEST_F(FightLayerTest, PauseSwitchesTheTapModeAndLeavingSavesTheBoard) {
     EXPECT_EQ(saved.score, 20);
 }
 
+TEST_F(FightLayerTest, BalancesAndBoosterCountsFollowTheirEventsWhileShown) {
+    FightLayer* view = openPlanted(false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->gemsText->getString(), "0");
+    EXPECT_EQ(view->itemCountTexts[1]->getString(), "Free");
+    const std::vector<std::string> prices = {"10", "15", "10"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(view->itemPriceTexts[k]->getString(), prices[k]);
+        EXPECT_FALSE(view->itemPriceTexts[k]->getParent()->isVisible());
+    }
+
+    MYGAMESAPCE::gemsAdd(50, 0);
+    MYGAMESAPCE::setSettingOptionInt(SettingOption::numItem_2, 3);
+    zen::EventDispatcher& events = director()->getEventDispatcher();
+    events.dispatchCustomEvent(PopViewManage::kEventUpdateGems);
+    events.dispatchCustomEvent(PopViewManage::kEventUpdateProps);
+    EXPECT_EQ(view->gemsText->getString(), "50");
+    EXPECT_EQ(view->ppText->getString(), "0.00");
+    EXPECT_EQ(view->itemCountTexts[1]->getString(), "3");
+    EXPECT_EQ(view->itemCountTexts[0]->getString(), "Free");
+
+    // Off the screen it hears nothing, and back on it hears them again.
+    zen::RefPtr<FightLayer> keep(view);
+    stack()->clearView();
+    frames(1);
+    MYGAMESAPCE::gemsAdd(5, 0);
+    events.dispatchCustomEvent(PopViewManage::kEventUpdateGems);
+    EXPECT_EQ(view->gemsText->getString(), "50");
+    scene_->addChild(view);
+    MYGAMESAPCE::gemsAdd(5, 0);
+    events.dispatchCustomEvent(PopViewManage::kEventUpdateGems);
+    EXPECT_EQ(view->gemsText->getString(), "60");
+    view->removeFromParent();
+}
+
 }  // namespace
