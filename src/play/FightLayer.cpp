@@ -186,7 +186,8 @@ void FightLayer::onUILoaded() {
     if (itemPanel) itemPanel->setLocalZOrder(kItemPanelZOrder);
     for (int k = 0; k < 3; ++k)
         if (itemPriceTexts[k])
-            itemPriceTexts[k]->setString(std::to_string(MYGAMESAPCE::getItemPrice(kItemOptions[k])));
+            itemPriceTexts[k]->setString(
+                std::to_string(MYGAMESAPCE::getItemPrice(kItemOptions[k])));
     updateGems();
     updateItems();
 
@@ -197,15 +198,17 @@ void FightLayer::onUILoaded() {
 
     isCheckTouch_ = MYGAMESAPCE::getSettingOptionBool(SettingOption::isTouchCheck);
     if (!blockNode) {
-        zen::logError(kLogTag, "layout has no 'BlockNode'; the board is placed at the root's origin");
+        zen::logError(kLogTag,
+                      "layout has no 'BlockNode'; the board is placed at the root's origin");
     } else {
-        boardOrigin_ = rootNode->convertToNodeSpace(blockNode->convertToWorldSpace(zen::Vec2::ZERO));
+        boardOrigin_ =
+            rootNode->convertToNodeSpace(blockNode->convertToWorldSpace(zen::Vec2::ZERO));
     }
 
     gameLogic_ = std::make_unique<GameLogic>();
     gameLogic_->setScoreCallback([this](int bonus, bool final) { setOverSocre(bonus, final); });
-    gameEngine_ = std::make_unique<GameEngine>(gameLogic_.get(),
-                                               [this](bool ended) { callfunc(ended); });
+    gameEngine_ =
+        std::make_unique<GameEngine>(gameLogic_.get(), [this](bool ended) { callfunc(ended); });
 
     bool restored = false;
     if (keepsSave_ && MYGAMESAPCE::isDataExist() && readData()) {
@@ -231,7 +234,8 @@ void FightLayer::bindButtons() {
         &FightLayer::c_useItem1, &FightLayer::c_useItem2, &FightLayer::c_useItem3};
     for (int k = 0; k < 3; ++k)
         if (itemButtons[k])
-            itemButtons[k]->addClickEventListener([this, f = items[k]](zen::Widget*) { (this->*f)(); });
+            itemButtons[k]->addClickEventListener(
+                [this, f = items[k]](zen::Widget*) { (this->*f)(); });
     if (pauseButton) pauseButton->addClickEventListener([this](zen::Widget*) { c_pause(); });
     if (buyGemsButton) buyGemsButton->addClickEventListener([this](zen::Widget*) { c_buyGem(); });
     if (taskButton) taskButton->addClickEventListener([this](zen::Widget*) { c_taskBtn(); });
@@ -256,8 +260,8 @@ void FightLayer::onEnter() {
     }
     for (int k = 0; k < 3; ++k) {
         if (!itemFrames[k] || itemFrames[k]->getNumberOfRunningActions() > 0) continue;
-        itemFrames[k]->runAction(zen::forever(zen::seq(zen::moveTo(kBobUp, kBobHigh),
-                                                       zen::moveTo(kBobDown[k], kBobLow))));
+        itemFrames[k]->runAction(zen::forever(
+            zen::seq(zen::moveTo(kBobUp, kBobHigh), zen::moveTo(kBobDown[k], kBobLow))));
     }
     if (itemLight && itemLight->getNumberOfRunningActions() == 0)
         itemLight->runAction(zen::forever(zen::rotateBy(kItemLightTurn, kItemLightDegrees)));
@@ -268,7 +272,8 @@ void FightLayer::onEnter() {
     listeners_[0] = addViewEventListener(PopViewManage::kEventUpdateTheme,
                                          [this] { gameEngine_->updateStarTheme(); });
     listeners_[1] = addViewEventListener(PopViewManage::kEventUpdateGems, [this] { updateGems(); });
-    listeners_[2] = addViewEventListener(PopViewManage::kEventUpdateProps, [this] { updateItems(); });
+    listeners_[2] =
+        addViewEventListener(PopViewManage::kEventUpdateProps, [this] { updateItems(); });
 
     if (isResumed_) {
         isResumed_ = false;
@@ -299,8 +304,8 @@ void FightLayer::stopListening() {
 void FightLayer::initStage() {
     levelStartScore_ = gameLogic_->score();
     if (levelText)
-        levelText->setString(LocalLanguage::get(
-            "Fight_level", {{"{p1}", std::to_string(gameLogic_->level())}}));
+        levelText->setString(
+            LocalLanguage::get("Fight_level", {{"{p1}", std::to_string(gameLogic_->level())}}));
     if (overAddText) {
         overAddText->setVisible(false);
         overAddText->setScale(1);
@@ -402,7 +407,8 @@ void FightLayer::showStarInAct() {
         // and later falls count from the cell.
         const zen::Vec2 landing = star->getPosition();
         star->setPositionY(landing.y + kDropHeight);
-        star->runAction(zen::seq(zen::delay(wait), zen::moveTo(kDropTime, landing), zen::place(landing)));
+        star->runAction(
+            zen::seq(zen::delay(wait), zen::moveTo(kDropTime, landing), zen::place(landing)));
     }
     std::vector<zen::ActionPtr> steps;
     for (int r = 0; r < GameEngine::kSize; ++r) {
@@ -553,10 +559,10 @@ void FightLayer::showPraise(int level) {
     word->setPosition(0, kPraiseStartY);
     word->setOpacity(0);
     effectNode->addChild(word);
-    word->runAction(zen::seq(
-        zen::spawn(zen::fadeIn(kPraiseIn), zen::moveTo(kPraiseIn, zen::Vec2::ZERO)),
-        zen::scaleTo(kPraiseSquash, 1, kPraiseSquashY), zen::scaleTo(kPraiseRestore, 1, 1),
-        zen::delay(kPraiseHold), zen::fadeOut(kPraiseOut), zen::removeSelf()));
+    word->runAction(
+        zen::seq(zen::spawn(zen::fadeIn(kPraiseIn), zen::moveTo(kPraiseIn, zen::Vec2::ZERO)),
+                 zen::scaleTo(kPraiseSquash, 1, kPraiseSquashY), zen::scaleTo(kPraiseRestore, 1, 1),
+                 zen::delay(kPraiseHold), zen::fadeOut(kPraiseOut), zen::removeSelf()));
 }
 
 void FightLayer::showDestroySocre(const StarData* tapped) {
@@ -588,7 +594,8 @@ void FightLayer::showDestroySocre(const StarData* tapped) {
             steps.push_back(zen::fadeOut(kCountFade));
         }
     }
-    steps.push_back(zen::spawn(zen::scaleTo(kFinalGrow, 1), zen::moveBy(kFinalRiseTime, {0, kFinalRise})));
+    steps.push_back(
+        zen::spawn(zen::scaleTo(kFinalGrow, 1), zen::moveBy(kFinalRiseTime, {0, kFinalRise})));
     steps.push_back(zen::delay(kFinalHold));
     steps.push_back(zen::spawn(zen::scaleTo(kFinalShrink, 0), zen::fadeOut(kFinalFade)));
     steps.push_back(zen::removeSelf());
@@ -608,8 +615,9 @@ void FightLayer::setFightInfo(int n) {
         ptsWord->setAnchorPoint({0, 0.5f});
         ptsWord->setPositionX(left + numWidth);
     }
-    for (zen::Node* node : {static_cast<zen::Node*>(ptsNum), static_cast<zen::Node*>(ptsWord),
-                            static_cast<zen::Node*>(comboNum), static_cast<zen::Node*>(comboWord)}) {
+    for (zen::Node* node :
+         {static_cast<zen::Node*>(ptsNum), static_cast<zen::Node*>(ptsWord),
+          static_cast<zen::Node*>(comboNum), static_cast<zen::Node*>(comboWord)}) {
         if (!node) continue;
         node->stopAllActions();
         node->setOpacity(255);
@@ -642,18 +650,21 @@ void FightLayer::showGetPointEffect() {
 void FightLayer::placeProgressLight(float percent) {
     if (!progressLight || !progressBar) return;
     progressLight->setVisible(percent > kProgressLightFrom);
-    progressLight->setPositionX(progressBar->getContentSize().width * std::min(percent, 100.0f) / 100);
+    progressLight->setPositionX(progressBar->getContentSize().width * std::min(percent, 100.0f) /
+                                100);
 }
 
 void FightLayer::setProgress(bool instant) {
     const int score = gameLogic_->score();
     const int target = gameLogic_->getCurLvPassSocre();
-    const int prev = gameLogic_->level() > 1 ? GameLogic::getLvPassSocre(gameLogic_->level() - 1) : 0;
+    const int prev =
+        gameLogic_->level() > 1 ? GameLogic::getLvPassSocre(gameLogic_->level() - 1) : 0;
     if (progressText) progressText->setString(std::to_string(score) + "/" + std::to_string(target));
     // In doubles: a target near the int maximum must not overflow the difference.
     const double span = static_cast<double>(target) - prev;
     const double done = static_cast<double>(score) - prev;
-    const float p = span > 0 ? static_cast<float>(std::clamp(done / span * 100, 0.0, 100.0)) : 100.0f;
+    const float p =
+        span > 0 ? static_cast<float>(std::clamp(done / span * 100, 0.0, 100.0)) : 100.0f;
     if (!progressBar) return;
     if (instant) {
         progressBar->stopAllActions();
@@ -661,9 +672,12 @@ void FightLayer::setProgress(bool instant) {
         placeProgressLight(p);
     } else if (progressBar->getPercent() < 100) {
         auto self = weakSelf<FightLayer>();
-        setProgressAction(progressBar, p, [self](float now) {
-            if (FightLayer* view = self.get()) view->placeProgressLight(now);
-        }, kProgressSteps, kProgressInterval);
+        setProgressAction(
+            progressBar, p,
+            [self](float now) {
+                if (FightLayer* view = self.get()) view->placeProgressLight(now);
+            },
+            kProgressSteps, kProgressInterval);
     }
 }
 
@@ -685,9 +699,11 @@ void FightLayer::showPassLvEffect() {
         zen::WeakPtr<zen::Node> weakBurst(burst);
         effectLight->stopAllActions();
         effectLight->setOpacity(0);
-        effectLight->runAction(zen::seq(zen::fadeIn(kLightFade), zen::rotateBy(kLightTurnTime, kLightTurnDegrees),
+        effectLight->runAction(zen::seq(zen::fadeIn(kLightFade),
+                                        zen::rotateBy(kLightTurnTime, kLightTurnDegrees),
                                         zen::fadeOut(kLightFade), zen::call([weakBurst] {
-                                            if (zen::Node* b = weakBurst.get()) b->removeFromParent();
+                                            if (zen::Node* b = weakBurst.get())
+                                                b->removeFromParent();
                                         })));
     }
     if (timeline) timeline->play(kPassAnimation, false);
@@ -704,7 +720,8 @@ void FightLayer::hint() {
     // The engine lives as long as the screen, and the action dies with the screen.
     this->runAction(zen::tagged(
         zen::forever(zen::seq(zen::delay(kHintWait), zen::call([engine] { engine->runHintAct(); }),
-                              zen::delay(kHintWait), zen::call([engine] { engine->clearHintAct(); }))),
+                              zen::delay(kHintWait),
+                              zen::call([engine] { engine->clearHintAct(); }))),
         kHintTag));
 }
 
@@ -732,7 +749,9 @@ void FightLayer::callfunc(bool boardEnded) {
 
 // ---------------------------------------------------------------- boosters, guide, buttons
 
-void FightLayer::c_useItem1() { zen::logInfo(kLogTag, "colour wand pressed: boosters hook in here"); }
+void FightLayer::c_useItem1() {
+    zen::logInfo(kLogTag, "colour wand pressed: boosters hook in here");
+}
 void FightLayer::c_useItem2() { zen::logInfo(kLogTag, "shuffle pressed: boosters hook in here"); }
 void FightLayer::c_useItem3() { zen::logInfo(kLogTag, "hammer pressed: boosters hook in here"); }
 

@@ -1,5 +1,4 @@
-// The play screen: the 10 x 10 board of stars, the score and its target, the group display, the
-// balances, the boosters and the pause button.
+// The play screen: the board of stars, the score toward the level's target, balances and boosters.
 #pragma once
 
 #include <array>
@@ -20,6 +19,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "play/Star.h"
 #include "ui/BaseView.h"
 
 struct StarData;
@@ -31,7 +31,7 @@ class FightLayer : public BaseView<zen::Layer> {
 public:
     static constexpr int kViewTypeId = 2;
 
-    static constexpr float kCellSize = 69.0f;
+    static constexpr float kCellSize = Star::kCellSize;
     static constexpr float kBoardSide = kCellSize * GameEngine::kSize;
     static constexpr int kStarZOrder = 1;
     static constexpr const char* kStarName = "starName";

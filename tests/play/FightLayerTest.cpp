@@ -65,8 +65,7 @@ TEST_F(FightLayerTest, AFreshRunDealsABoardUnderTheBannerAndSavesItAsDealt) {
     EXPECT_EQ(view->getGameLogic().score(), 0);
     EXPECT_EQ(starNodes(view), 100);
     EXPECT_EQ(view->levelText->getString(), "Level 1");
-    EXPECT_EQ(view->progressText->getString(),
-              "0/" + std::to_string(GameLogic::getLvPassSocre(1)));
+    EXPECT_EQ(view->progressText->getString(), "0/" + std::to_string(GameLogic::getLvPassSocre(1)));
     EXPECT_FALSE(view->comboNode->isVisible());
 
     LevelData saved;
@@ -87,8 +86,8 @@ TEST_F(FightLayerTest, AFreshRunDealsABoardUnderTheBannerAndSavesItAsDealt) {
     for (const auto& child : view->blockNode->getChildren()) {
         auto* star = dynamic_cast<Star*>(child.get());
         if (!star || !star->getStarData()) continue;
-        EXPECT_EQ(star->getPosition(), Star::cellPosition(star->getStarData()->row,
-                                                          star->getStarData()->col));
+        EXPECT_EQ(star->getPosition(),
+                  Star::cellPosition(star->getStarData()->row, star->getStarData()->col));
     }
     // A layout node that is transparent in play stays so after the fade-in.
     EXPECT_EQ(view->effectLight->getOpacity(), 0);
@@ -195,10 +194,8 @@ TEST_F(FightLayerTest, ProgressStartsFromThePreviousTargetAndStaysFull) {
         bool light;
     };
     const std::vector<Case> cases = {
-        {1, t1 / 4, 25, true},
-        {1, 0, 0, false},
-        {2, t1, 0, false},
-        {2, t1 + (t2 - t1) / 2, 50, true},
+        {1, t1 / 4, 25, true},    {1, 0, 0, false},
+        {2, t1, 0, false},        {2, t1 + (t2 - t1) / 2, 50, true},
         {3, t3 + 500, 100, true},
     };
     for (const Case& c : cases) {
@@ -210,8 +207,9 @@ TEST_F(FightLayerTest, ProgressStartsFromThePreviousTargetAndStaysFull) {
         EXPECT_EQ(view->progressLight->isVisible(), c.light);
         EXPECT_NEAR(view->progressLight->getPositionX(),
                     view->progressBar->getContentSize().width * c.percent / 100, 0.5);
-        EXPECT_EQ(view->progressText->getString(),
-                  std::to_string(c.score) + "/" + std::to_string(GameLogic::getLvPassSocre(c.level)));
+        EXPECT_EQ(
+            view->progressText->getString(),
+            std::to_string(c.score) + "/" + std::to_string(GameLogic::getLvPassSocre(c.level)));
         EXPECT_EQ(view->isPassShown(), c.score >= GameLogic::getLvPassSocre(c.level));
         stack()->clearView();
         frames(2);
@@ -280,10 +278,10 @@ TEST_F(FightLayerTest, CellsRoundHalvesAwayFromZeroAndTheBoardEdgesHold) {
     };
     const float k = FightLayer::kCellSize;
     const std::vector<Case> cases = {
-        {0, 0, true, 0, 0},                  // the corner belongs to the first cell
-        {k, k, true, 1, 1},                  // a cell line belongs to the cell above it
+        {0, 0, true, 0, 0},  // the corner belongs to the first cell
+        {k, k, true, 1, 1},  // a cell line belongs to the cell above it
         {k - 0.5f, 2 * k - 0.5f, true, 1, 0},
-        {10 * k, 10 * k, true, 9, 9},        // the far edge stays on the board
+        {10 * k, 10 * k, true, 9, 9},  // the far edge stays on the board
         {-0.5f, 30, false, 0, 0},
         {30, 10 * k + 0.5f, false, 0, 0},
     };
@@ -331,7 +329,7 @@ TEST_F(FightLayerTest, AnUnusableSaveGivesAFreshRunAndAnEmptyBoardKeepsItsLevel)
         EXPECT_EQ(view->getGameLogic().score(), 0);
         EXPECT_EQ(starNodes(view), 100);
         EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));  // kept for a look, not lost
-        EXPECT_TRUE(view->isTouchLocked());                        // the banner of a new run
+        EXPECT_TRUE(view->isTouchLocked());                       // the banner of a new run
         stack()->clearView();
         frames(2);
     }
