@@ -220,6 +220,8 @@ void FightLayer::onUILoaded() {
     initStage();
     if (restored) {
         isPassShown_ = gameLogic_->isPassLv();
+        // No fanfare for a level passed before the break, but the board wears its passed badge.
+        if (isPassShown_ && timeline) timeline->play(kPassAnimation, false);
         isResumed_ = true;
     } else {
         // The dealt board is what a later resume must find.

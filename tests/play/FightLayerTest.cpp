@@ -210,7 +210,11 @@ TEST_F(FightLayerTest, ProgressStartsFromThePreviousTargetAndStaysFull) {
         EXPECT_EQ(
             view->progressText->getString(),
             std::to_string(c.score) + "/" + std::to_string(GameLogic::getLvPassSocre(c.level)));
-        EXPECT_EQ(view->isPassShown(), c.score >= GameLogic::getLvPassSocre(c.level));
+        const bool passed = c.score >= GameLogic::getLvPassSocre(c.level);
+        EXPECT_EQ(view->isPassShown(), passed);
+        advance(1.5);
+        EXPECT_EQ(view->effectSprite->getOpacity() > 0, passed);  // the passed badge
+        EXPECT_TRUE(soundsNamed("completion.mp3").empty());
         stack()->clearView();
         frames(2);
     }
