@@ -1,7 +1,9 @@
 // Adds the play popups to the catalogue of views the program can open by name.
 #include "play/PlayViews.h"
 
+#include "data/ResourcePath.h"
 #include "play/CheckGameEndTipView.h"
+#include "play/FightLayer.h"
 #include "play/GameOverLayer.h"
 #include "play/LevelLayer.h"
 #include "play/PauseLayer.h"
@@ -46,6 +48,16 @@ zen::Node* sampleOutOfReachTip() {
     return view;
 }
 
+// The saved run, if any, is left alone: opening the screen only to look at it must not cost it.
+zen::Node* sampleFreshRun() {
+    // The home screen normally loads the pictures and applies the theme before play starts.
+    ResourcePath::getInstance()->loadData();
+    PopViewManage* stack = PopViewManage::getInstance();
+    if (stack->getCurTheme() == 0) stack->setTheme(1);
+    stack->setThemeBg(false);
+    return FightLayer::createDetached();
+}
+
 }  // namespace
 
 void registerPlayViews(ViewCatalog& catalog) {
@@ -53,4 +65,5 @@ void registerPlayViews(ViewCatalog& catalog) {
     catalog.add("PauseLayer", samplePause);
     catalog.add("GameOverLayer", sampleGameOver);
     catalog.add("CheckGameEndTipView", sampleOutOfReachTip);
+    catalog.add("FightLayer", sampleFreshRun);
 }

@@ -1,0 +1,104 @@
+// The play fixture with a view stack, the texts and seeded boards, for the play screen itself.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "PlayTestEnv.h"
+#include "board/LevelData.h"
+#include "board/StarData.h"
+#include "data/LocalLanguage.h"
+#include "data/SaveFile.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Sprite.h"
+#include "play/FightLayer.h"
+#include "ui/DesignResolution.h"
+
+class FightTest : public PlayTest {
+protected:
+    using Cells = std::array<int32_t, LevelData::kCellCount>;
+
+    void SetUp() override {
+        PlayTest::SetUp();
+        LocalLanguage::getInstance()->unload();
+        LocalLanguage::getInstance()->setLocalLanguage(0);
+        root_ = zen::Sprite::create();
+        root_->setAnchorPoint(zen::Vec2::ZERO);
+        scene_->addChild(root_.get());
+        stack()->setPopRootNode(root_.get());
+    }
+
+    void TearDown() override {
+        root_ = nullptr;
+        LocalLanguage::getInstance()->unload();
+        PlayTest::TearDown();
+    }
+
+    // A board without any group: neighbours across differ by 1 and along a row by 2 (mod 5).
+    static Cells quietBoard() {
+        Cells cells{};
+        for (int row = 0; row < 10; ++row)
+            for (int col = 0; col < 10; ++col) cells[cell(row, col)] = (row + 2 * col) % 5;
+        return cells;
+    }
+    static int cell(int row, int col) { return row * 10 + col; }
+
+    // The run the next screen finds in the save file.
+    static void saveRun(const Cells& cells, int level, int score) {
+        LevelData data;
+        data.level = level;
+        data.score = score;
+        data.cells = cells;
+        ASSERT_TRUE(MYGAMESAPCE::writeSaveData(data));
+    }
+
+    // A play screen on the stack, entered, as the home screen's "Continue" opens it.
+    FightLayer* openScreen() {
+        FightLayer* view = FightLayer::create();
+        EXPECT_NE(view, nullptr);
+        if (!view) return nullptr;
+        stack()->pushClearView(view);
+        advance(kFrame);
+        return view;
+    }
+
+    // A finger going down and up at a world point.
+    static void tapAt(const zen::Vec2& world) {
+        director()->getEventDispatcher().dispatchTouchBegan(0, world);
+        director()->getEventDispatcher().dispatchTouchEnded(0, world);
+    }
+    static zen::Vec2 worldOfCell(FightLayer* view, int row, int col) {
+        return view->getRootNode()->convertToWorldSpace(view->getBoardOrigin() +
+                                                        Star::cellPosition(row, col));
+    }
+    static void tapCell(FightLayer* view, int row, int col) { tapAt(worldOfCell(view, row, col)); }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) advance(kFrame);
+    }
+    // Steps the clock until the board takes taps again (at most `seconds`).
+    static bool settle(FightLayer* view, double seconds = 6.0) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            if (!view->isTouchLocked()) return true;
+            advance(kFrame);
+        }
+        return !view->isTouchLocked();
+    }
+
+    static int starNodes(FightLayer* view) {
+        int n = 0;
+        for (const auto& child : view->blockNode->getChildren())
+            if (child->getName() == FightLayer::kStarName) ++n;
+        return n;
+    }
+    static std::vector<int> boardCells(FightLayer* view) {
+        std::vector<int> cells(LevelData::kCellCount);
+        view->getGameEngine().getSaveData(cells.data());
+        return cells;
+    }
+
+    zen::RefPtr<zen::Sprite> root_;
+};
