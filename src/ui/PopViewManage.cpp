@@ -124,10 +124,8 @@ int PopViewManage::pushView(zen::Node* node, const zen::Color4B& colour) {
         return curTag_;
     }
 
+    // The shade is for what lies beneath; a colour layer keeps its fill to itself.
     zen::LayerColor* wrapper = zen::LayerColor::create(colour);
-    // The shade is for what lies beneath: passed down, its black and its alpha would dim the view.
-    wrapper->setCascadeColorEnabled(false);
-    wrapper->setCascadeOpacityEnabled(false);
     wrapper->addChild(node);
 
     auto* listener = zen::EventListenerTouchOneByOne::create();

@@ -6,8 +6,12 @@
 namespace zen {
 
 // Like any layer it is placed by its bottom-left corner until told to honour its anchor, and it
-// scales about its centre, so a layer scaled up still covers the screen.
-LayerColor::LayerColor() = default;
+// scales about its centre, so a layer scaled up still covers the screen. Its colour and opacity
+// are its fill, not a tint: passed down, a dark shade would darken whatever it carries.
+LayerColor::LayerColor() {
+    setCascadeColorEnabled(false);
+    setCascadeOpacityEnabled(false);
+}
 
 LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
 

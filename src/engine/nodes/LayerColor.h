@@ -1,4 +1,5 @@
-// A solid RGBA rectangle; window-sized unless given a size.
+// A solid RGBA rectangle; window-sized unless given a size. Its colour and opacity fill it and
+// are not cascaded to its children (a layout may still turn cascading on).
 #pragma once
 
 #include "engine/core/Layer.h"

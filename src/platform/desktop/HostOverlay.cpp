@@ -51,15 +51,6 @@ zen::Widget* touchShield(const std::string& name) {
     return shield;
 }
 
-// A backdrop whose own colour and see-through stay its own: cascaded, they would darken every
-// title and button on it.
-zen::LayerColor* backdrop(const Color4B& colour) {
-    zen::LayerColor* layer = zen::LayerColor::create(colour);
-    layer->setCascadeColorEnabled(false);
-    layer->setCascadeOpacityEnabled(false);
-    return layer;
-}
-
 }  // namespace
 
 HostOverlay::HostOverlay() {
@@ -67,7 +58,7 @@ HostOverlay::HostOverlay() {
     root_->setName(kRootName);
 
     // The banner is built once and only shown or hidden.
-    zen::LayerColor* banner = backdrop(Color4B(36, 28, 92, 240));
+    zen::LayerColor* banner = zen::LayerColor::create(Color4B(36, 28, 92, 240));
     banner->setName(kBannerName);
     banner->setVisible(false);
     banner->addChild(touchShield("HostBannerShield"));
@@ -113,7 +104,7 @@ bool HostOverlay::showAd(int adType, const std::string& placement, AdFinished fi
 
 zen::Node* HostOverlay::buildAd(int adType, const std::string& placement) {
     const bool rewarded = adType == kAdRewarded;
-    zen::LayerColor* ad = backdrop(Color4B(8, 10, 34, 225));
+    zen::LayerColor* ad = zen::LayerColor::create(Color4B(8, 10, 34, 225));
     ad->setName(kAdName);
     ad->addChild(touchShield("HostAdShield"));
 

@@ -31,6 +31,12 @@ TEST_F(NodeTest, ColourLayerCoversTheWindowAndScalesAboutItsCentre) {
     ASSERT_EQ(ctx.kinds(), std::vector<std::string>{"rect"});
     EXPECT_EQ(ctx.calls[0].color, zen::Color4B(0, 0, 0, 200));
     EXPECT_EQ(ctx.calls[0].quad.world.apply(zen::Vec2(0, 0)), zen::Vec2(310, 615));
+
+    // Its fill is its own: a dark shade does not darken or fade what it carries.
+    zen::Node* carried = zen::Node::create();
+    dimmer->addChild(carried);
+    EXPECT_EQ(carried->getDisplayedColor(), zen::Color3B(255, 255, 255));
+    EXPECT_EQ(carried->getDisplayedOpacity(), 255);
 }
 
 TEST_F(NodeTest, ClippingDrawsStencilThenContentInsideOneGroup) {
