@@ -25,6 +25,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "ui/BaseView.h"
 #include "ui/PopViewManage.h"
+#include "support/GameTest.h"
 
 // A full-screen layout as a popup of any type; it adapts when it enters, as views do.
 class FitView : public BaseView<zen::Node> {
@@ -136,33 +137,10 @@ private:
     bool closesOnOutsideTap_;
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public GameTest {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zintra-ui-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        zen::FileUtils* files = zen::FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({ZINTRA_TEST_DATA_DIR "/ui", ZINTRA_ASSET_DIR});
-        files->setWritablePath(dir_.string());
-        zen::UserDefault::openInstanceAt((dir_ / "UserDefault.sqlite").string());
-        MYGAMESAPCE::THEME_UNLOCK.clear();
-        MYGAMESAPCE::SOUNDENABLE = true;
-        auto backend = std::make_unique<zen::SilentAudioBackend>();
-        audio_ = backend.get();
-        zen::AudioEngine::getInstance()->setBackend(std::move(backend));
-        previousSink_ = zen::setLogSink(
-            [this](zen::LogLevel level, std::string_view tag, std::string_view message) {
-                if (level >= zen::LogLevel::Warn)
-                    logLines_.push_back(std::string(tag) + ": " + std::string(message));
-            });
-
-        director()->reset();
-        scene_ = zen::Scene::create();
-        director()->runWithScene(scene_.get());
+        startSandbox("ui", {ZINTRA_TEST_DATA_DIR "/ui", ZINTRA_ASSET_DIR});
         root_ = zen::Sprite::create();
         root_->setAnchorPoint(zen::Vec2::ZERO);
         scene_->addChild(root_.get());
@@ -171,22 +149,10 @@ protected:
 
     void TearDown() override {
         root_ = nullptr;
-        scene_ = nullptr;
-        director()->reset();
-        zen::AudioEngine::getInstance()->setBackend(nullptr);
-        zen::setLogSink(previousSink_);
-        zen::UserDefault::destroyInstance();
-        zen::FileUtils* files = zen::FileUtils::getInstance();
-        files->setWritablePath("");
-        files->setSearchPaths(savedPaths_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        endSandbox();
     }
 
-    static zen::Director* director() { return zen::Director::getInstance(); }
-    static PopViewManage* stack() { return PopViewManage::getInstance(); }
     static zen::EventDispatcher& events() { return director()->getEventDispatcher(); }
-    static void advance(double seconds) { director()->advance(seconds); }
     static void tapAt(const zen::Vec2& p) {
         events().dispatchTouchBegan(0, p);
         events().dispatchTouchEnded(0, p);
@@ -196,24 +162,11 @@ protected:
         zen::Node* wrapper = root_->getChildByTag(stack()->getCurTag());
         return wrapper ? wrapper->getChildByTag(PopViewManage::kViewTag) : nullptr;
     }
-    bool logged(const std::string& part) const {
-        for (const std::string& line : logLines_)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
     std::vector<std::string> effectsPlayed() const {
         std::vector<std::string> out;
         for (const auto& e : audio_->effectHistory()) out.push_back(e.path);
         return out;
     }
 
-    std::filesystem::path dir_;
-    zen::RefPtr<zen::Scene> scene_;
     zen::RefPtr<zen::Sprite> root_;
-    zen::SilentAudioBackend* audio_ = nullptr;
-    std::vector<std::string> logLines_;
-
-private:
-    std::vector<std::string> savedPaths_;
-    zen::LogSink previousSink_;
 };
