@@ -13,6 +13,7 @@
 #include "home/HomeViews.h"
 #include "home/RewardViews.h"
 #include "play/PlayViews.h"
+#include "profile/ProfileViews.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHostOptions.h"
 #include "ui/ViewCatalog.h"
@@ -36,6 +37,7 @@ void ZintraMain::registerViews(ViewCatalog& catalog) {
     registerHomeViews(catalog);
     registerPlayViews(catalog);
     registerCashoutViews(catalog);
+    registerProfileViews(catalog);
 }
 
 bool ZintraMain::takeOpenOption(std::vector<std::string>& args, std::optional<std::string>& view,

@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "home/BuyPropView.h"
 #include "home/ChestView.h"
+#include "home/DailyChestView.h"
 #include "home/TaskView.h"
 #include "ui/PopViewManage.h"
 #include "ui/ViewCatalog.h"
@@ -55,10 +56,19 @@ zen::Node* sampleChest() {
     return standIn;
 }
 
+// The home screen's callback also refreshes its red dots; opened alone, popping is all there is.
+zen::Node* sampleDailyChest() {
+    DailyChestView* view = DailyChestView::create();
+    if (!view) return nullptr;
+    view->set([](bool) { PopViewManage::getInstance()->popView(); });
+    return view;
+}
+
 }  // namespace
 
 void registerHomeViews(ViewCatalog& catalog) {
     catalog.add("BuyPropView", sampleBuyProp);
     catalog.add("TaskView", sampleTask);
     catalog.add("ChestView", sampleChest);
+    catalog.add("DailyChestView", sampleDailyChest);
 }
