@@ -61,6 +61,7 @@ void PlayerName::placeEditBox() {
     const std::string font = ResourcePath::makeFontPath(ResourcePath::kGameFont);
     editBox_->setFont(font, kFontSize);
     editBox_->setPlaceholderFont(font, kFontSize);
+    editBox_->setFontColor(kTextColour);
     editBox_->setMaxLength(kMaxLength);
     editBox_->setPlaceHolder(LocalLanguage::get(kPlaceholderKey));
     editBox_->setText(MYGAMESAPCE::getPlayerName());

@@ -23,6 +23,8 @@ public:
     // In characters, not bytes, so a name in any script gets the same room.
     static constexpr int kMaxLength = 10;
     static constexpr float kFontSize = 32.0f;
+    // Dark ink: the box's frame is white.
+    static constexpr zen::Color3B kTextColour{72, 30, 96};
 
     static PlayerName* create() { return zen::createNode<PlayerName>(); }
     PlayerName();
