@@ -46,9 +46,7 @@ double storedMoment(SettingOption option) {
 }
 
 // Today's when less than one whole second lies between it and today's local midnight.
-bool isToday(double moment) {
-    return std::trunc(zen::Clock::todayMidnight() - moment) < 1.0;
-}
+bool isToday(double moment) { return std::trunc(zen::Clock::todayMidnight() - moment) < 1.0; }
 
 std::string nowText() { return zen::Value(MYGAMESAPCE::getCurrentLocalTime()).asString(); }
 
@@ -126,8 +124,9 @@ void DailyChestView::onFreeChestTapped() {
         zen::logError(kLogTag, "the reward popup cannot load; the free chest stays closed");
         return;
     }
-    MYGAMESAPCE::setSettingOptionInt(SettingOption::simpleChestNum,
-                                     MYGAMESAPCE::getSettingOptionInt(SettingOption::simpleChestNum, 0) + 1);
+    MYGAMESAPCE::setSettingOptionInt(
+        SettingOption::simpleChestNum,
+        MYGAMESAPCE::getSettingOptionInt(SettingOption::simpleChestNum, 0) + 1);
     popup->setIsOpen(false);
     popup->setEventSceneName(kFreeChestPlacement);
     popup->setSDKEventLogData(SceneEventTable::events(kFreeChestScene));

@@ -144,9 +144,10 @@ TEST_F(DailyChestViewTest, TheFreeChestGivesSixGemsOrTwelveWithItsVideoOnceADay)
         EXPECT_NEAR(storedOpenTime(), openedAt, 0.001) << "stamped when its popup closed";
         if (doubled) {
             const Lines events = hostEvents();
-            EXPECT_NE(std::find(events.begin(), events.end(),
-                                "WatchDailyOrdinaryBoxAward||" + SceneEventLog::value(12.0f) + "||"),
-                      events.end());
+            EXPECT_NE(
+                std::find(events.begin(), events.end(),
+                          "WatchDailyOrdinaryBoxAward||" + SceneEventLog::value(12.0f) + "||"),
+                events.end());
         }
 
         ASSERT_TRUE(tap("Image_free"));
@@ -219,7 +220,8 @@ TEST_F(DailyChestViewTest, AVideoChestOpensOnlyForAVideoWatchedWhileThePopupIsUp
         EXPECT_EQ(stored(SettingOption::goldChestNum), 0);
         EXPECT_EQ(MYGAMESAPCE::getGems(), kStartGems);
         EXPECT_NE(topViewType(), OpenRewardView::kViewTypeId);
-        for (const std::string& event : hostEvents()) EXPECT_NE(event, "WatchDailyGoldenBoxAward||||");
+        for (const std::string& event : hostEvents())
+            EXPECT_NE(event, "WatchDailyGoldenBoxAward||||");
         PopViewManage::getInstance()->clearView();
     }
 }
