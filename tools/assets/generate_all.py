@@ -23,6 +23,7 @@ STEPS = [
     ("kit", gen_kit.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
+    ("home", lambda: __import__("gen_home").main()),
     ("reward", gen_reward.main),
     ("particles", gen_particles.main),
     ("skeletons", gen_skeletal.main),
