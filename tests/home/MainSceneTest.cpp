@@ -450,8 +450,9 @@ TEST_F(MainSceneTest, TheSettingsPanelSlidesOpenAndShutAndIgnoresATapMidSlide) {
     EXPECT_TRUE(getSettingOptionBool(SettingOption::isOpenSound));
     EXPECT_TRUE(zen::AudioEngine::getInstance()->isBackgroundMusicPlaying());
 
-    // A tap anywhere lands on the dimmer and closes the panel.
-    tapWhere(view->gemNums);
+    // The settings button again (under its dimmer) closes the panel.
+    ASSERT_TRUE(tap("Button_setting"));
+    ASSERT_FALSE(adsShown().empty());
     EXPECT_EQ(adsShown().back(), "0 settingDisplay");
     advance(0.7);
     EXPECT_FALSE(view->isSettingsOpen());
