@@ -1,12 +1,15 @@
-// The program's application delegate: sets up the window's design resolution and the first scene.
+// The program's application delegate: window, design resolution, the SDK facade and the first
+// scene.
 #include "app/ZintraApp.h"
 
-#include "app/DemoScene.h"
+#include "data/Economy.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameView.h"
 #include "engine/core/Scene.h"
+#include "home/MainScene.h"
 #include "platform/AndroidMoxuSDK.h"
+#include "platform/MoxuManager.h"
 #include "platform/desktop/DesktopHost.h"
 #include "ui/DesignResolution.h"
 #include "ui/PopViewManage.h"
@@ -18,19 +21,28 @@ ZintraApp::ZintraApp(SceneFactory firstScene, Orvane::DesktopHostOptions host)
 
 bool ZintraApp::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
-    if (FrameView* view = director->getFrameView()) view->setTitle("Zintra");
+    if (FrameView* view = director->getFrameView()) view->setTitle(kTitle);
     director->setDisplayStats(false);
-    director->setAnimationInterval(1.0 / 60.0);
+    director->setAnimationInterval(kFrameInterval);
     DesignResolution::apply();
     Orvane::DesktopHost::installFromOptions(host_);
     // The host's "not ready" and similar notices reach the player as the game's own toasts.
     AndroidMoxuSDK::setToastSink(
         [](const std::string& text) { PopViewManage::getInstance()->pushTipOnscene(text); });
-    Scene* scene = firstScene_ ? firstScene_() : DemoScene::create();
+    // Until the answer comes the cash features stay off; the home screen polls for it.
+    MoxuManager::init(&ZintraApp::onSdkInitialised);
+    // Any first scene may lead back home when play ends.
+    MainScene::registerHomeFactory();
+    Scene* scene = firstScene_ ? firstScene_() : MainScene::scene();
     if (!scene) {
         logError("app", "the first scene could not be built");
         return false;
     }
     director->runWithScene(scene);
     return true;
+}
+
+void ZintraApp::onSdkInitialised(bool success) {
+    logInfo("app", success ? kSdkReadyLine : kSdkFailedLine);
+    MYGAMESAPCE::setIsTurnPP(success);
 }

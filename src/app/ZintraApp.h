@@ -1,4 +1,5 @@
-// The program's application delegate: sets up the window's design resolution and the first scene.
+// The program's application delegate: window, design resolution, the SDK facade and the first
+// scene.
 #pragma once
 
 #include <functional>
@@ -10,15 +11,26 @@ namespace zen {
 class Scene;
 }
 
+// Going to the background and coming back keep the engine's defaults: the loop, the drawing, the
+// music and every effect pause and resume where they were; nothing is saved or reloaded.
 class ZintraApp : public zen::AppDelegate {
 public:
-    // Builds the first scene; the demo scene until the game's screens exist.
+    static constexpr const char* kTitle = "Zintra";
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+    static constexpr const char* kSdkReadyLine = "初始化MoxuSDK成功";
+    static constexpr const char* kSdkFailedLine = "初始化MoxuSDK失败";
+
+    // Builds the first scene; the home screen unless a factory says otherwise (--open VIEW).
     using SceneFactory = std::function<zen::Scene*()>;
     explicit ZintraApp(SceneFactory firstScene = {}, Orvane::DesktopHostOptions host = {});
 
-    // Installs the simulated host before anything can call it; the writable folder is chosen by
-    // then, which the host's exchange file needs.
+    // Installs the simulated host before anything can call it (the writable folder, which the
+    // host's exchange file needs, is chosen by then), starts the SDK facade without waiting for
+    // its answer, and runs the first scene.
     bool applicationDidFinishLaunching() override;
+
+    // The SDK's answer: one log line, and the cash features on or off for this run.
+    static void onSdkInitialised(bool success);
 
 private:
     SceneFactory firstScene_;

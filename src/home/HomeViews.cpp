@@ -1,11 +1,14 @@
 // Adds the home subsystem's popups to the catalogue of views the program can open by name.
 #include "home/HomeViews.h"
 
+#include "data/ResourcePath.h"
+#include "data/SettingAccess.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
 #include "home/BuyPropView.h"
 #include "home/ChestView.h"
 #include "home/DailyChestView.h"
+#include "home/MainScene.h"
 #include "home/TaskView.h"
 #include "ui/PopViewManage.h"
 #include "ui/ViewCatalog.h"
@@ -16,6 +19,7 @@ constexpr const char* kSampleBoosterText = "Change the color of a block.";
 constexpr const char* kSampleBoosterName = "magicTool";
 constexpr const char* kSampleBoosterIcon = "resource/main_ui_prop_wand.png";
 constexpr int kSampleLevel = 1;
+constexpr int kStandInTypeId = 8;
 
 zen::Node* sampleBuyProp() {
     BuyPropView* view = BuyPropView::create();
@@ -64,6 +68,20 @@ zen::Node* sampleDailyChest() {
     return view;
 }
 
+// The home screen is never pushed as a popup: a stand-in goes on the stack and on its first frame
+// asks the stack to go home, which clears it and pushes a fresh home screen the way play ends.
+zen::Node* sampleHome() {
+    MYGAMESAPCE::onFirstPlay();
+    ResourcePath::getInstance()->loadData();
+    MainScene::registerHomeFactory();
+    zen::Node* standIn = zen::Node::create();
+    // A type no view has, so the stack pushes it and then sees no home screen on top.
+    static int standInType = kStandInTypeId;
+    standIn->setUserData(&standInType);
+    standIn->runAction(zen::call([] { PopViewManage::getInstance()->goToMainLayer(); }));
+    return standIn;
+}
+
 }  // namespace
 
 void registerHomeViews(ViewCatalog& catalog) {
@@ -71,4 +89,5 @@ void registerHomeViews(ViewCatalog& catalog) {
     catalog.add("TaskView", sampleTask);
     catalog.add("ChestView", sampleChest);
     catalog.add("DailyChestView", sampleDailyChest);
+    catalog.add("MainScene", sampleHome);
 }

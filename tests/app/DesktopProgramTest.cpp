@@ -1,45 +1,48 @@
 // The desktop program end to end: screenshots of the right size (the largest too), scripted taps
-// reaching the demo's button, script failures that end the program with an error, headless
-// scripts that end the run, the data folder, the random seed, and a rewarded video through the
-// simulated host.
-#include <gtest/gtest.h>
-
+// reaching the home screen, script failures that end the program with an error, headless scripts
+// that end the run, the data folder, the random seed, the SDK's answer through the simulated host,
+// and going to the background and back.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/DemoScene.h"
 #include "app/ZintraApp.h"
+#include "data/Economy.h"
+#include "data/SettingAccess.h"
+#include "data/Sound.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
+#include "engine/services/SilentAudioBackend.h"
+#include "engine/services/UserDefault.h"
 #include "engine/testing/NodeFinder.h"
+#include "engine/ui/Button.h"
+#include "home/MainScene.h"
+#include "platform/AndroidMoxuSDK.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHost.h"
+#include "ui/PopViewManage.h"
 
 namespace fs = std::filesystem;
 using namespace zen;
 
 namespace {
-
-// True when a label in the tree shows exactly `text`.
-bool findLabelText(const Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<const Label*>(node); label && label->getString() == text) return true;
-    for (const RefPtr<Node>& child : node->getChildren())
-        if (findLabelText(child.get(), text)) return true;
-    return false;
-}
 
 bool haveDisplay() {
     const char* d = std::getenv("DISPLAY");
@@ -54,9 +57,12 @@ protected:
         dir_ = pattern;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Director::getInstance()->reset();
+        UserDefault::destroyInstance();
     }
     void TearDown() override {
         Director::getInstance()->reset();
+        // The settings store lives in the data folder, which goes now.
+        UserDefault::destroyInstance();
         FileUtils::getInstance()->setWritablePath("");
         fs::remove_all(dir_);
     }
@@ -129,76 +135,98 @@ TEST_F(DesktopProgramTest, AScreenshotThatCannotBeWrittenIsRefusedAtStart) {
     }
 }
 
-TEST_F(DesktopProgramTest, ScriptedTapsReachTheDemoButton) {
+TEST_F(DesktopProgramTest, ScriptedTapsReachTheHomeScreen) {
     for (bool headless : {false, true}) {
         if (!headless && !haveDisplay()) continue;
         SCOPED_TRACE(headless ? "headless" : "window");
         Director::getInstance()->reset();
-        DemoScene* demo = nullptr;
-        ZintraApp game([&] { return demo = DemoScene::create(); });
+        UserDefault::destroyInstance();
+        fs::remove_all(dir_ + "/data");
+        ZintraApp game;
         DesktopOptions o = options(headless);
-        // By name, then by design coordinates (the button sits at 360, 330, 380 × 120 units),
-        // then beside it, which must not count.
-        o.scriptFile = writeScript("wait 0.1\ntapnode Button_demo\nwait 0.1\ntap 360 330\n"
-                                   "wait 0.1\ntap 40 330\nwait 0.1\nscreenshot " + dir_ + "/tapped.png\nquit\n");
+        // The settings button by name, then the sound button it slides out, by design
+        // coordinates (the 450 x 800 window shows the design screen exactly).
+        o.scriptFile = writeScript(
+            "wait 0.1\ntapnode Button_setting\nwait 0.8\ntap 425 1220\n"
+            "wait 0.1\nscreenshot " +
+            dir_ + "/tapped.png\nquit\n");
         DesktopApp app(o);
         ASSERT_EQ(app.run(game), 0) << app.scriptError();
-        ASSERT_NE(demo, nullptr);
-        EXPECT_EQ(demo->taps(), 2);
+        EXPECT_FALSE(MYGAMESAPCE::getSettingOptionBool(SettingOption::isOpenSound));
+        EXPECT_TRUE(MYGAMESAPCE::getSettingOptionBool(SettingOption::isFirstPlay));
         EXPECT_TRUE(fs::exists(dir_ + "/tapped.png"));
+        MYGAMESAPCE::setSoundEnable(true);
     }
 }
 
-TEST_F(DesktopProgramTest, TheDemosVideoGoesThroughTheSimulatedHostAndItsAnswerComesBack) {
-    using Ads = Orvane::DesktopHostOptions::Ads;
-    struct Case {
-        Ads ads;
-        bool skip;
-        const char* status;
-        bool loadingToast;
-    };
-    const Case cases[] = {
-        {Ads::Ok, false, "Video watched", false},
-        {Ads::Ok, true, "No video this time", false},
-        {Ads::NotReady, false, "No video this time", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.status) + (c.skip ? ", skipped" : ""));
+TEST_F(DesktopProgramTest, TheSdkAnswerSwitchesTheCashFeaturesAndTheHomeShopFollows) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "switched on" : "switched off");
         Director::getInstance()->reset();
+        UserDefault::destroyInstance();
         FileUtils::getInstance()->setWritablePath(dir_ + "/data");
-        DemoScene* demo = nullptr;
+        MYGAMESAPCE::setIsTurnPP(false);
+        std::vector<std::string> lines;
+        LogSink previous = setLogSink([&](LogLevel, std::string_view, std::string_view message) {
+            lines.emplace_back(message);
+        });
         Orvane::DesktopHostOptions host;
-        host.ads = c.ads;
+        host.ppEnabled = enabled;
         // The launch as the program makes it, on the stepped clock instead of the window's loop.
-        ZintraApp game([&] { return demo = DemoScene::create(); }, host);
+        ZintraApp game({}, host);
         ASSERT_TRUE(game.applicationDidFinishLaunching());
-        auto desktopHost = std::dynamic_pointer_cast<Orvane::DesktopHost>(Orvane::HostBridge::current());
+        auto desktopHost =
+            std::dynamic_pointer_cast<Orvane::DesktopHost>(Orvane::HostBridge::current());
         ASSERT_NE(desktopHost, nullptr) << "the simulated host is installed at launch";
-        // Each host answer crosses the host's thread before the main thread hears it.
-        auto settle = [&](double seconds) {
-            Director::getInstance()->advance(seconds);
-            desktopHost->hostThread().waitUntilIdle();
-            Director::getInstance()->advance(0.1);
-        };
-        ASSERT_TRUE(zen::testing::tapNode("Button_video"));
-        // The host's notice reaches the player as the game's own toast (it lasts 2 s).
-        settle(0.1);
-        const bool toastShown = findLabelText(Director::getInstance()->getRunningScene(), "AD is loading...");
-        EXPECT_EQ(toastShown, c.loadingToast);
-        if (c.skip) {
-            settle(0.5);
-            ASSERT_TRUE(zen::testing::tapNode("HostAdSkip"));
-        }
-        settle(Orvane::HostOverlay::kRewardedSeconds + 0.5);
-        EXPECT_EQ(demo->statusText(), c.status);
+        EXPECT_FALSE(MYGAMESAPCE::getIsTurnPP()) << "the launch does not wait for the answer";
+        EXPECT_EQ(PopViewManage::getInstance()->getCurViewTypeID(), MainScene::kViewTypeId);
+        // The host's answer, as its thread gives it once the SDK is up; the facade hands it to the
+        // main thread, and the home screen's poll sees the switch within a second.
+        Director::getInstance()->advance(2.0);
+        AndroidMoxuSDK::onMoxuSdkInitCall(enabled);
+        Director::getInstance()->advance(1.1);
+        setLogSink(previous);
+        EXPECT_EQ(MYGAMESAPCE::getIsTurnPP(), enabled);
+        const std::string expected = enabled ? ZintraApp::kSdkReadyLine : ZintraApp::kSdkFailedLine;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1);
+        auto* shop = dynamic_cast<Button*>(zen::testing::findVisibleNode(
+            Director::getInstance()->getRunningScene(), "Button_shop"));
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->isTouchEnabled(), enabled);
         Orvane::HostBridge::install(nullptr);
     }
+    MYGAMESAPCE::setIsTurnPP(false);
+}
+
+TEST_F(DesktopProgramTest, GoingAwayPausesTheLoopAndTheSoundAndComingBackResumesThem) {
+    FileUtils::getInstance()->setWritablePath(dir_ + "/data");
+    auto backend = std::make_unique<SilentAudioBackend>();
+    SilentAudioBackend* audio = backend.get();
+    AudioEngine::getInstance()->setBackend(std::move(backend));
+    ZintraApp game;
+    ASSERT_TRUE(game.applicationDidFinishLaunching());
+    Director::getInstance()->advance(0.1);
+    ASSERT_TRUE(audio->isMusicPlaying()) << "the home screen starts the tune";
+
+    game.applicationDidEnterBackground();
+    EXPECT_TRUE(Director::getInstance()->isPaused());
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    EXPECT_TRUE(audio->isMusicPaused());
+    game.applicationWillEnterForeground();
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    EXPECT_FALSE(audio->isMusicPaused());
+    EXPECT_TRUE(audio->isMusicPlaying());
+    Orvane::HostBridge::install(nullptr);
+    Director::getInstance()->reset();
+    AudioEngine::getInstance()->setBackend(nullptr);
 }
 
 TEST_F(DesktopProgramTest, ScriptProblemsEndTheProgramWithAnError) {
     ZintraApp game;
     DesktopOptions o = options(true);
-    o.scriptFile = writeScript("wait 0.05\n# looking for a control that is not there\ntapnode Button_missing\nquit\n");
+    o.scriptFile = writeScript(
+        "wait 0.05\n# looking for a control that is not there\ntapnode Button_missing\nquit\n");
     DesktopApp app(o);
     EXPECT_EQ(app.run(game), 1);
     EXPECT_EQ(app.scriptError(), "line 3: no visible node named Button_missing");
@@ -216,7 +244,7 @@ TEST_F(DesktopProgramTest, ScriptProblemsEndTheProgramWithAnError) {
     EXPECT_EQ(absent.run(game), 2);
 }
 
-// The largest frame the command line accepts, off-screen: the demo's turned skeleton parts are
+// The largest frame the command line accepts, off-screen: the home screen's pictures are
 // thousands of pixels across there, beyond what the software rasteriser sets up in one piece.
 // It must look like the same scene drawn small.
 TEST_F(DesktopProgramTest, TheLargestHeadlessFrameShowsTheSameSceneAsASmallOne) {
@@ -225,7 +253,11 @@ TEST_F(DesktopProgramTest, TheLargestHeadlessFrameShowsTheSameSceneAsASmallOne) 
     for (int side : {kSmall, kLargest}) {
         SCOPED_TRACE(side);
         Director::getInstance()->reset();
-        ZintraApp game;
+        // The host answers on its own clock, so whether the shop turns white within the frames
+        // drawn would depend on how long they take; with the cash features off it never does.
+        Orvane::DesktopHostOptions host;
+        host.ppEnabled = false;
+        ZintraApp game({}, host);
         DesktopOptions o = options(true);
         o.windowWidth = o.windowHeight = side;
         DesktopApp app(o);
@@ -235,9 +267,12 @@ TEST_F(DesktopProgramTest, TheLargestHeadlessFrameShowsTheSameSceneAsASmallOne) 
         std::vector<uint32_t>& out = samples[side == kLargest];
         for (int gy = 0; gy < kGrid; ++gy)
             for (int gx = 0; gx < kGrid; ++gx) {
-                SDL_Rect r{(2 * gx + 1) * side / (2 * kGrid), (2 * gy + 1) * side / (2 * kGrid), 1, 1};
+                SDL_Rect r{(2 * gx + 1) * side / (2 * kGrid), (2 * gy + 1) * side / (2 * kGrid), 1,
+                           1};
                 uint8_t px[4] = {};
-                ASSERT_EQ(SDL_RenderReadPixels(app.renderer()->sdl(), &r, SDL_PIXELFORMAT_RGBA32, px, 4), 0);
+                ASSERT_EQ(
+                    SDL_RenderReadPixels(app.renderer()->sdl(), &r, SDL_PIXELFORMAT_RGBA32, px, 4),
+                    0);
                 out.push_back((uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2]);
             }
         app.shutdown();
@@ -251,8 +286,9 @@ TEST_F(DesktopProgramTest, TheLargestHeadlessFrameShowsTheSameSceneAsASmallOne) 
                 break;
             }
     }
-    // A few samples fall on an edge that lands a pixel apart at the two sizes.
-    EXPECT_LE(differ, 6) << "of " << samples[0].size();
+    // A few samples fall on an edge that lands a pixel apart at the two sizes; the home screen's
+    // outlined texts and twinkles make for more such edges than a plain scene (8 seen).
+    EXPECT_LE(differ, 10) << "of " << samples[0].size();
 }
 
 TEST_F(DesktopProgramTest, HeadlessScriptsEndWhenTheyRunOutAndDirectoriesAreRefused) {
@@ -339,7 +375,8 @@ TEST_F(DesktopProgramTest, ARelativeDataDirKeepsSavesWhereItNames) {
         SCOPED_TRACE(c.what);
         Director::getInstance()->reset();
         FileUtils::getInstance()->setWritablePath("");
-        InDirectory here(dir_, {{"HOME", c.home}, {"ZINTRA_DATA_DIR", nullptr}, {"XDG_DATA_HOME", nullptr}});
+        InDirectory here(
+            dir_, {{"HOME", c.home}, {"ZINTRA_DATA_DIR", nullptr}, {"XDG_DATA_HOME", nullptr}});
         SavingApp game;
         DesktopOptions o = options(true);
         o.dataDir = c.dataDir;
@@ -348,8 +385,10 @@ TEST_F(DesktopProgramTest, ARelativeDataDirKeepsSavesWhereItNames) {
         ASSERT_EQ(app.run(game), 0);
         const fs::path expected = fs::path(dir_) / c.folder / "save.dat";
         EXPECT_TRUE(fs::exists(expected)) << "saved to " << game.savedTo;
-        EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), (fs::path(dir_) / c.folder).string() + "/");
-        EXPECT_FALSE(fs::exists(fs::path(dir_) / c.folder / c.folder)) << "the folder prefixed twice";
+        EXPECT_EQ(FileUtils::getInstance()->getWritablePath(),
+                  (fs::path(dir_) / c.folder).string() + "/");
+        EXPECT_FALSE(fs::exists(fs::path(dir_) / c.folder / c.folder))
+            << "the folder prefixed twice";
     }
 }
 

@@ -24,6 +24,7 @@ STEPS = [
     ("kit", gen_kit.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
+    ("home", lambda: __import__("gen_home").main()),
     ("reward", gen_reward.main),
     ("daily chest", gen_daily_chest.main),
     ("particles", gen_particles.main),

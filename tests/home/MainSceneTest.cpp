@@ -1,0 +1,513 @@
+// The home screen on the stepped Director with a hand-moved clock: the daily roll-over and the
+// sign-in opening by itself, the PP poll, the once-per-run balance report and exchange settlement,
+// the theme card, the settings panel, the back key, and the way to play and back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HomeTestEnv.h"
+#include "data/Economy.h"
+#include "data/SettingAccess.h"
+#include "data/ShopConfig.h"
+#include "engine/base/ResetHooks.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Scene.h"
+#include "engine/events/KeyCode.h"
+#include "home/MainScene.h"
+#include "ui/DesignResolution.h"
+
+namespace {
+
+using namespace MYGAMESAPCE;
+
+constexpr const char* kSignOpenedLine = "SignLayer is not built yet";
+constexpr const char* kShopOpenedLine = "ShopView is not built yet";
+
+class MainSceneTest : public HomePopupTest {
+protected:
+    void SetUp() override {
+        HomePopupTest::SetUp();
+        THEME_UNLOCK.clear();
+        gModel = 0;
+        setIsTurnPP(false);
+        DesignResolution::apply();
+        // Ten in the morning of a fixed local day.
+        midnight_ = zen::Clock::localMidnight(1767225600.0 + 12 * 3600);
+        now_ = midnight_ + 10 * 3600;
+        zen::Clock::setNowSource([this] { return now_; });
+    }
+    void TearDown() override {
+        zen::Clock::resetNowSource();
+        setIsTurnPP(false);
+        THEME_UNLOCK.clear();
+        HomePopupTest::TearDown();
+    }
+
+    // The first home screen as start-up runs it, shown for one frame.
+    MainScene* startHome() {
+        // A run of the app builds this scene once; a test building it again leaves no old stack.
+        PopViewManage::getInstance()->clearView();
+        zen::Scene* scene = MainScene::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        director()->replaceScene(scene);
+        frames(1);
+        return home();
+    }
+    // The home screen on top of the stack, if it is.
+    static MainScene* home() {
+        zen::Sprite* root = PopViewManage::getInstance()->getPopRootNode();
+        const int tag = PopViewManage::getInstance()->getCurTag();
+        if (!root || !tag) return nullptr;
+        zen::Node* wrapper = root->getChildByTag(tag);
+        return wrapper ? dynamic_cast<MainScene*>(wrapper->getChildByTag(PopViewManage::kViewTag))
+                       : nullptr;
+    }
+    // Play and back, as the play screen's way home does it.
+    MainScene* playAndComeBack() {
+        EXPECT_TRUE(tap("Continue"));
+        frames(2);
+        EXPECT_EQ(topViewType(), 2);
+        PopViewManage::getInstance()->goToMainLayer();
+        frames(1);
+        return home();
+    }
+
+    int linesWith(const std::string& part) const {
+        int n = 0;
+        for (const std::string& line : logLines_)
+            if (line.find(part) != std::string::npos) ++n;
+        return n;
+    }
+    int callsStartingWith(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& call : host_->calls)
+            if (call.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+    std::vector<std::string> effectsSince(size_t from) const {
+        std::vector<std::string> all = effectsPlayed();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    }
+    static std::string label(const zen::Text* text) { return text ? text->getString() : "<none>"; }
+    // Texts of the toasts on the home screen's stack.
+    static std::vector<std::string> toastsOnStack() {
+        std::vector<std::string> out;
+        for (const auto& wrapper : PopViewManage::getInstance()->getPopRootNode()->getChildren())
+            if (zen::Node* toast = wrapper->getChildByTag(PopViewManage::kViewTag);
+                toast && PopViewManage::viewTypeOf(toast) == PopViewManage::kToastTypeId)
+                for (const auto& inner : toast->getChildren())
+                    if (auto* text = dynamic_cast<zen::Label*>(inner.get()))
+                        out.push_back(text->getString());
+        return out;
+    }
+    static PopViewManage* stack() { return PopViewManage::getInstance(); }
+    static void pressBack() {
+        director()->getEventDispatcher().dispatchKey(zen::KeyCode::Back, true);
+        director()->getEventDispatcher().dispatchKey(zen::KeyCode::Back, false);
+    }
+    // A popup of a given type on the stack, standing in for the real one.
+    static void pushPopupOfType(int type) {
+        zen::Node* popup = zen::Node::create();
+        static int types[32];
+        types[type] = type;
+        popup->setUserData(&types[type]);
+        PopViewManage::getInstance()->pushView(popup);
+    }
+
+    double midnight_ = 0;
+    double now_ = 0;
+};
+
+TEST_F(MainSceneTest, AFreshInstallRollsEveryDayOverAndOpensTheSignInASecondAfterShowing) {
+    MainScene* view = startHome();
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_TRUE(getSettingOptionBool(SettingOption::isFirstPlay));
+    EXPECT_EQ(getSettingOptionInt(SettingOption::Theme), 1);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::loginDay), 1);
+    for (SettingOption o : {SettingOption::spinCount, SettingOption::simpleChestNum,
+                            SettingOption::goldChestNum, SettingOption::rewardShowDay})
+        EXPECT_EQ(getSettingOptionInt(o, -1), 0) << static_cast<int>(o);
+    EXPECT_EQ(getSettingOptionFloat(SettingOption::numDayPP), 0.0f);
+    for (SettingOption o :
+         {SettingOption::spinCurTime, SettingOption::simpleChestOpenTime, SettingOption::loginTime})
+        EXPECT_DOUBLE_EQ(std::stod(getSettingOptionString(o)), now_) << static_cast<int>(o);
+
+    // The background left the layout and holds the whole stack, the home screen on it.
+    EXPECT_EQ(stack()->getPopRootNode(), view->getBackground());
+    EXPECT_EQ(view->getBackground()->getParent(), director()->getRunningScene());
+    EXPECT_EQ(topViewType(), MainScene::kViewTypeId);
+    EXPECT_EQ(label(view->themeName), "Starry Night");
+    EXPECT_EQ(label(view->playerName), getPlayerName());
+    EXPECT_EQ(label(view->gemNums), "0");
+
+    ASSERT_NE(view->signRed, nullptr);
+    EXPECT_TRUE(view->signRed->isVisible());
+    advance(0.9);
+    EXPECT_EQ(linesWith(kSignOpenedLine), 0) << "not before the second is up";
+    advance(0.2);
+    EXPECT_EQ(linesWith(kSignOpenedLine), 1);
+    EXPECT_TRUE(getSettingOptionBool(SettingOption::todayShowSign));
+    EXPECT_TRUE(MainScene::isSignOpened());
+    EXPECT_EQ(callsStartingWith("showBanner"), 1);
+}
+
+TEST_F(MainSceneTest, TheSameDayAgainRollsNothingOverAndOpensNoPopupByItself) {
+    ASSERT_NE(startHome(), nullptr);
+    advance(1.5);
+    ASSERT_EQ(linesWith(kSignOpenedLine), 1);
+    setSettingOptionInt(SettingOption::spinCount, 3);
+    setSettingOptionInt(SettingOption::goldChestNum, 2);
+    const std::string loginTime = getSettingOptionString(SettingOption::loginTime);
+
+    // Back from play in the same run: the sign-in was only looked at, yet it stays shut.
+    now_ += 3 * 3600;
+    ASSERT_NE(playAndComeBack(), nullptr);
+    advance(2.0);
+    EXPECT_EQ(linesWith(kSignOpenedLine), 1);
+    EXPECT_TRUE(home()->signRed->isVisible());
+
+    // Claimed today (the sign-in records that), then a new run of the app on the same day.
+    setSettingOptionString(SettingOption::lastSignTime, MainScene::timeText(now_));
+    zen::ResetHooks::runAll();
+    ASSERT_FALSE(MainScene::isSignOpened());
+    Orvane::HostBridge::install(host_);
+    MainScene* view = startHome();
+    ASSERT_NE(view, nullptr);
+    advance(2.0);
+    EXPECT_FALSE(view->signRed->isVisible());
+    EXPECT_EQ(linesWith(kSignOpenedLine), 1);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::loginDay), 1);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::spinCount), 3);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::goldChestNum), 2);
+    EXPECT_EQ(getSettingOptionString(SettingOption::loginTime), loginTime);
+}
+
+TEST_F(MainSceneTest, AStoredTimeCountsAsBeforeTodayFromOneWholeSecondBeforeMidnight) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool before;
+    };
+    const Case cases[] = {
+        {"0.4 s before midnight", MainScene::timeText(midnight_ - 0.4), false},
+        {"1.0 s before midnight", MainScene::timeText(midnight_ - 1.0), true},
+        {"today", MainScene::timeText(midnight_ + 5), false},
+        {"empty", "", true},
+        {"not a number", "yesterday", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MainScene::isBeforeToday(c.stored, now_), c.before);
+    }
+    EXPECT_EQ(linesWith("'yesterday' is not a number"), 1);
+
+    // Through the screen: a counter stays when its time is 0.4 s before midnight, and rolls over
+    // at 1.0 s, each roll-over on its own.
+    setSettingOptionString(SettingOption::spinCurTime, MainScene::timeText(midnight_ - 0.4));
+    setSettingOptionInt(SettingOption::spinCount, 4);
+    setSettingOptionString(SettingOption::simpleChestOpenTime,
+                           MainScene::timeText(midnight_ - 1.0));
+    setSettingOptionInt(SettingOption::simpleChestNum, 1);
+    setSettingOptionString(SettingOption::loginTime, MainScene::timeText(midnight_ - 0.4));
+    setSettingOptionInt(SettingOption::loginDay, 6);
+    ASSERT_NE(startHome(), nullptr);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::spinCount), 4);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::simpleChestNum), 0);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::loginDay), 6);
+}
+
+TEST_F(MainSceneTest, TheDotsHideOnlyOnceTheDaysSpinsOrBothChestsAreUsedUp) {
+    struct Case {
+        int spins, simple, gold;
+        bool spinDot, chestDot;
+    };
+    const Case cases[] = {
+        {4, 1, 4, true, true},
+        {5, 1, 5, false, false},
+        {0, 0, 5, true, true},  // no simple chest opened: the dot stays as the layout shows it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.spins) + " spins, " + std::to_string(c.simple) + "/" +
+                     std::to_string(c.gold) + " chests");
+        setSettingOptionString(SettingOption::spinCurTime, MainScene::timeText(now_));
+        setSettingOptionString(SettingOption::simpleChestOpenTime, MainScene::timeText(now_));
+        setSettingOptionInt(SettingOption::spinCount, c.spins);
+        setSettingOptionInt(SettingOption::simpleChestNum, c.simple);
+        setSettingOptionInt(SettingOption::goldChestNum, c.gold);
+        MainScene* view = startHome();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->spinRed->isVisible(), c.spinDot);
+        EXPECT_EQ(view->chestRed->isVisible(), c.chestDot);
+    }
+}
+
+TEST_F(MainSceneTest, TheShopWaitsGreyForThePPSwitchForFifteenSeconds) {
+    struct Case {
+        double switchedOnAfter;
+        bool shopOnThisScreen;
+    };
+    for (const Case& c : {Case{3.0, true}, Case{15.5, false}}) {
+        SCOPED_TRACE("switched on after " + std::to_string(c.switchedOnAfter) + " s");
+        zen::ResetHooks::runAll();
+        Orvane::HostBridge::install(host_);
+        host_->calls.clear();
+        logLines_.clear();
+        setIsTurnPP(false);
+        MainScene* view = startHome();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->shopButton, nullptr);
+        EXPECT_EQ(view->shopButton->getColor(), MainScene::kShopOff);
+        EXPECT_FALSE(view->shopButton->isTouchEnabled());
+        tapWhere(view->shopButton);
+        EXPECT_EQ(linesWith(kShopOpenedLine), 0);
+
+        advance(c.switchedOnAfter);
+        setIsTurnPP(true);
+        EXPECT_EQ(hostEvents().size(), 0u) << "no report before the switch is seen";
+        advance(1.0);
+        EXPECT_EQ(view->shopButton->getColor() == MainScene::kShopOn, c.shopOnThisScreen);
+        EXPECT_EQ(view->shopButton->isTouchEnabled(), c.shopOnThisScreen);
+        EXPECT_EQ(callsStartingWith("exchangeListAll"), c.shopOnThisScreen ? 1 : 0);
+        const std::vector<std::string> reports = hostEvents();
+        if (c.shopOnThisScreen) {
+            ASSERT_EQ(reports.size(), 2u);
+            EXPECT_NE(reports[0].find("|PPNum|0.0000000||"), std::string::npos) << reports[0];
+            EXPECT_NE(reports[1].find("|CoinNum|0||"), std::string::npos) << reports[1];
+            tapWhere(view->shopButton);
+            EXPECT_EQ(linesWith(kShopOpenedLine), 1);
+        } else {
+            EXPECT_TRUE(reports.empty());
+            // The next home screen finds the switch on and reports then.
+            ASSERT_NE(playAndComeBack(), nullptr);
+            EXPECT_EQ(home()->shopButton->getColor(), MainScene::kShopOn);
+            EXPECT_EQ(hostEvents().size(), 2u);
+        }
+    }
+}
+
+TEST_F(MainSceneTest, TheBalanceReportAndTheExchangeCheckRunOncePerRun) {
+    setIsTurnPP(true);
+    ASSERT_NE(startHome(), nullptr);
+    ASSERT_NE(playAndComeBack(), nullptr);
+    ASSERT_NE(playAndComeBack(), nullptr);
+    EXPECT_EQ(callsStartingWith("exchangeListAll"), 1);
+    EXPECT_EQ(hostEvents().size(), 2u);
+    EXPECT_TRUE(MainScene::isExchangeChecked());
+}
+
+TEST_F(MainSceneTest, PendingExchangesAreSettledByTheirNewestRecord) {
+    std::vector<const ShopConfig*> novice, other;
+    for (const ShopConfig& row : getShopConfigs()) (row.isNewUser ? novice : other).push_back(&row);
+    ASSERT_GE(novice.size(), 2u);
+    ASSERT_GE(other.size(), 4u);
+    struct Row {
+        const ShopConfig* row;
+        int record;                 // before
+        std::vector<int> statuses;  // oldest first
+        int settled;                // after
+        bool refunded;
+    };
+    const std::vector<Row> rows = {
+        {novice[0], 1, {3, 2}, 2, false},  // the older failure is ignored
+        {novice[1], 1, {2, 3}, 0, true},
+        {other[0], 1, {3, 2}, 1, false},  // success is not final for these rows
+        {other[1], 1, {1, 3}, 0, true},
+        {other[2], 1, {}, 1, false},   // no record yet: looked at again next run
+        {other[3], 0, {3}, 0, false},  // nothing was requested: no refund
+    };
+    std::string json = R"({"code":0,"data":[)";
+    int expectedGems = 0;
+    for (const Row& r : rows) {
+        for (size_t i = 0; i < r.statuses.size(); ++i) {
+            // Newest first in the list, so the order of arrival is not what decides.
+            const double seconds = 1700000000.0 + 100 * static_cast<double>(r.statuses.size() - i);
+            json += (json.back() == '[' ? "" : ",") + std::string(R"({"taskId":")") +
+                    r.row->productId + R"(","exchangeStatus":)" +
+                    std::to_string(r.statuses[r.statuses.size() - 1 - i]) + R"(,"exchangeTime":)" +
+                    std::to_string(static_cast<long long>(seconds * 1000)) + "}";
+        }
+        if (r.refunded) expectedGems += r.row->gemPrice;
+    }
+    json += "]}";
+
+    setIsTurnPP(true);
+    MainScene* view = startHome();
+    ASSERT_NE(view, nullptr);
+    for (const Row& r : rows) resetShopRecord(r.row->productId, r.record);
+    int refundEvents = 0;
+    director()->getEventDispatcher().addCustomEventListener(
+        PopViewManage::kEventUpdateGems, [&](zen::EventCustom*) { ++refundEvents; },
+        director()->getRunningScene());
+    AndroidMoxuSDK::onExchangeListAllCall(json);
+    frames(3);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.row->productId);
+        EXPECT_EQ(getShopRecord(r.row->productId), r.settled);
+    }
+    EXPECT_EQ(getGems(), expectedGems);
+    EXPECT_EQ(refundEvents, 2);
+    EXPECT_EQ(label(view->gemNums), std::to_string(expectedGems));
+
+    // An empty answer (the service failed) settles nothing.
+    resetShopRecord(novice[0]->productId, 1);
+    MainScene::settleExchanges({});
+    EXPECT_EQ(getShopRecord(novice[0]->productId), 1);
+}
+
+TEST_F(MainSceneTest, TheThemeCardWrapsBothWaysAndKeepsOnlyUnlockedThemes) {
+    struct Case {
+        int start;
+        const char* control;
+        const char* shown;
+        int stored;
+    };
+    const Case cases[] = {
+        {1, "ThemeSwitchLeft", "Animal Friends", 1},  // theme 4 is still locked: shown only
+        {4, "ThemeSwitchRight", "Starry Night", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        setThemeUnlock(1);
+        if (c.start == 4) setThemeUnlock(4);
+        MainScene* view = startHome();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(stack()->getCurTheme(), c.start);
+        const size_t played = effectsPlayed().size();
+        ASSERT_TRUE(tap(c.control));
+        EXPECT_EQ(label(view->themeName), c.shown);
+        EXPECT_EQ(getSettingOptionInt(SettingOption::Theme), c.stored);
+        EXPECT_EQ(view->videoButton->isVisible(), !getIsThemeUnlock(stack()->getCurTheme()));
+        EXPECT_EQ(effectsSince(played), std::vector<std::string>{"Audio/select.mp3"});
+        advance(0.3);
+        EXPECT_EQ(view->themePreview->getOpacity(), 255) << "the preview flashes";
+        advance(2.1);
+        EXPECT_EQ(view->themePreview->getOpacity(), 0);
+    }
+}
+
+TEST_F(MainSceneTest, TheFifthWatchedVideoUnlocksTheThemeShown) {
+    setThemVideoNum(2, 3);
+    MainScene* view = startHome();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(tap("ThemeSwitchRight"));
+    ASSERT_EQ(stack()->getCurTheme(), 2);
+    EXPECT_EQ(label(view->videoNum), "2/5");
+    EXPECT_FALSE(view->lock2->isVisible());
+
+    ASSERT_TRUE(tap("Button_video"));
+    EXPECT_EQ(adsShown().back(), "1 switchSkin");
+    answerVideo(false);
+    EXPECT_EQ(label(view->videoNum), "2/5") << "a skipped video counts nothing";
+    EXPECT_EQ(getThemVideoNum(2), 3);
+
+    ASSERT_TRUE(tap("Button_video"));
+    answerVideo(true);
+    EXPECT_EQ(label(view->videoNum), "1/5");
+    EXPECT_FALSE(getIsThemeUnlock(2));
+    EXPECT_TRUE(view->videoButton->isVisible());
+
+    const size_t played = effectsPlayed().size();
+    ASSERT_TRUE(tap("Theme_bt"));
+    answerVideo(true);
+    EXPECT_EQ(label(view->videoNum), "0/5");
+    EXPECT_TRUE(getIsThemeUnlock(2));
+    EXPECT_EQ(getSettingOptionInt(SettingOption::Theme), 2);
+    EXPECT_FALSE(view->videoButton->isVisible());
+    EXPECT_TRUE(view->lock2->isVisible());
+    EXPECT_EQ(effectsSince(played), std::vector<std::string>{"Audio/unlock.mp3"});
+    EXPECT_EQ(hostEvents().size(), 2u) << "one report per watched video";
+
+    // Asking to unlock a theme still short of five videos only says how.
+    ASSERT_TRUE(tap("ThemeSwitchRight"));
+    view->unLockTheme();
+    EXPECT_EQ(toastsOnStack(), std::vector<std::string>{"You can watch video to unlock."});
+    EXPECT_FALSE(getIsThemeUnlock(3));
+}
+
+TEST_F(MainSceneTest, TheSettingsPanelSlidesOpenAndShutAndIgnoresATapMidSlide) {
+    MainScene* view = startHome();
+    ASSERT_NE(view, nullptr);
+    advance(1.5);  // past the sign-in's own opening
+    ASSERT_FALSE(view->isSettingsOpen());
+
+    ASSERT_TRUE(tap("Button_setting"));
+    advance(0.1);
+    ASSERT_TRUE(tap("Button_setting"));  // still sliding: nothing
+    advance(0.6);
+    EXPECT_TRUE(view->isSettingsOpen());
+    EXPECT_EQ(view->helpButton->getPosition(), zen::Vec2(-58, 36));
+    EXPECT_EQ(view->soundButton->getPosition(), zen::Vec2(-175, 36));
+    ASSERT_NE(view->settingButton->getChildByTag(MainScene::kDimmerTag), nullptr);
+
+    // The sound button inside the panel.
+    ASSERT_TRUE(tap("Sound"));
+    EXPECT_FALSE(getSettingOptionBool(SettingOption::isOpenSound));
+    EXPECT_TRUE(view->soundOff->isVisible());
+    ASSERT_TRUE(tap("Sound"));
+    EXPECT_TRUE(getSettingOptionBool(SettingOption::isOpenSound));
+    EXPECT_TRUE(zen::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+
+    // The settings button again (under its dimmer) closes the panel.
+    ASSERT_TRUE(tap("Button_setting"));
+    ASSERT_FALSE(adsShown().empty());
+    EXPECT_EQ(adsShown().back(), "0 settingDisplay");
+    advance(0.7);
+    EXPECT_FALSE(view->isSettingsOpen());
+    EXPECT_EQ(view->settingButton->getChildByTag(MainScene::kDimmerTag), nullptr);
+    EXPECT_EQ(view->helpButton->getPosition(), zen::Vec2(-288.6f, 36));
+}
+
+TEST_F(MainSceneTest, TheBackKeyClosesPopupsButNotTheHomeScreen) {
+    struct Case {
+        int topType;  // 0: only the home screen
+        bool closes;
+    };
+    for (const Case& c : {Case{0, false}, Case{5, true}, Case{15, true}, Case{17, false}}) {
+        SCOPED_TRACE("top view type " + std::to_string(c.topType));
+        ASSERT_NE(startHome(), nullptr);
+        if (c.topType) pushPopupOfType(c.topType);
+        const int depth = stackDepth();
+        pressBack();
+        EXPECT_EQ(stackDepth(), c.closes ? depth - 1 : depth);
+        EXPECT_EQ(topViewType(), c.closes ? MainScene::kViewTypeId
+                                          : (c.topType ? c.topType : MainScene::kViewTypeId));
+    }
+
+    // With the rank button shown, the key works the settings panel instead.
+    MainScene* view = startHome();
+    ASSERT_NE(view, nullptr);
+    view->rankButton->setVisible(true);
+    pushPopupOfType(5);
+    pressBack();
+    advance(0.6);
+    EXPECT_TRUE(view->isSettingsOpen());
+    EXPECT_EQ(topViewType(), 5);
+}
+
+TEST_F(MainSceneTest, ContinueOpensThePlayScreenAndItsWayHomeBuildsAFreshHomeScreen) {
+    MainScene* first = startHome();
+    ASSERT_NE(first, nullptr);
+    zen::Sprite* root = stack()->getPopRootNode();
+    ASSERT_TRUE(tap("Continue"));
+    frames(2);
+    EXPECT_EQ(topViewType(), 2);
+    EXPECT_EQ(stackDepth(), 1);
+    EXPECT_NE(root->getTexture()->path().find("background/main_ui_bg.jpg"), std::string::npos);
+    EXPECT_EQ(analytics().back(), R"(event ["Continue","4 Color Mode"])");
+    advance(20);  // the first screen's poll and sign-in timer left with it
+
+    gemsAdd(7, 0);
+    stack()->goToMainLayer();
+    frames(1);
+    MainScene* again = home();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(stack()->getPopRootNode(), root) << "the first background stays the root";
+    EXPECT_EQ(again->getBackground()->getParent(), nullptr);
+    EXPECT_EQ(label(again->gemNums), "7");
+    EXPECT_NE(root->getTexture()->path().find("background/home_ui_bg.jpg"), std::string::npos);
+}
+
+}  // namespace
