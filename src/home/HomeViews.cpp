@@ -5,6 +5,8 @@
 #include "engine/core/Node.h"
 #include "home/BuyPropView.h"
 #include "home/ChestView.h"
+#include "home/SignLayer.h"
+#include "home/SpinView.h"
 #include "home/TaskView.h"
 #include "ui/PopViewManage.h"
 #include "ui/ViewCatalog.h"
@@ -61,4 +63,6 @@ void registerHomeViews(ViewCatalog& catalog) {
     catalog.add("BuyPropView", sampleBuyProp);
     catalog.add("TaskView", sampleTask);
     catalog.add("ChestView", sampleChest);
+    catalog.add("SignLayer", [] { return static_cast<zen::Node*>(SignLayer::create()); });
+    catalog.add("SpinView", [] { return static_cast<zen::Node*>(SpinView::create()); });
 }
