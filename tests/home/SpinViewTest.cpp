@@ -176,6 +176,14 @@ TEST_F(SpinViewTest, TheWheelStopsExactlyOnTheWonSegment) {
         }
         EXPECT_EQ(view->getCurrentAngle(), c.stop);
         EXPECT_EQ(view->dial->getRotation(), c.stop);
+        // The won segment's label now sits straight above the wheel's centre, under the pointer.
+        const zen::Node* label = view->getNodeByName("amount_" + std::to_string(c.result));
+        ASSERT_NE(label, nullptr);
+        const zen::Vec2 centre = zen::testing::worldCentre(view->dial);
+        const zen::Vec2 at = zen::testing::worldCentre(label);
+        EXPECT_NEAR(at.x, centre.x, 1.0f);
+        EXPECT_GT(at.y, centre.y);
+        EXPECT_LT(at.y, zen::testing::worldCentre(view->pointer).y);
         EXPECT_FLOAT_EQ(fastest, SpinView::kCruiseSpeed);
         // 720 deg/s^2 for half a second reaches the cruise.
         ASSERT_GT(speeds.size(), 31u);
