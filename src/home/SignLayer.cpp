@@ -141,8 +141,9 @@ void SignLayer::refreshCells() {
         const bool claimed = dayIndex_ >= data.day;
         if (cell.check) cell.check->setVisible(claimed);
         const zen::Color3B tint = claimed ? kClaimedCell : zen::Color3B::WHITE;
-        for (zen::Node* part : {static_cast<zen::Node*>(cell.bg), static_cast<zen::Node*>(cell.icon),
-                                static_cast<zen::Node*>(cell.id), static_cast<zen::Node*>(cell.num)})
+        for (zen::Node* part :
+             {static_cast<zen::Node*>(cell.bg), static_cast<zen::Node*>(cell.icon),
+              static_cast<zen::Node*>(cell.id), static_cast<zen::Node*>(cell.num)})
             if (part) part->setColor(tint);
     }
 }
@@ -176,8 +177,8 @@ void SignLayer::onDoubleVideoWatched() {
 void SignLayer::giveReward() {
     if (claimed_) return;
     if (dayIndex_ < 0 || dayIndex_ >= static_cast<int>(cells_.size())) {
-        zen::logError(kLogTag, "no calendar day at index " + std::to_string(dayIndex_) +
-                                   "; nothing claimed");
+        zen::logError(
+            kLogTag, "no calendar day at index " + std::to_string(dayIndex_) + "; nothing claimed");
         return;
     }
     claimed_ = true;

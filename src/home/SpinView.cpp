@@ -78,7 +78,8 @@ void SpinView::onUILoaded() {
     spinButton->addClickEventListener([this](zen::Widget*) { onSpinTapped(); });
     backButton->addClickEventListener([this](zen::Widget*) { onBackTapped(); });
 
-    lights_ = zen::SkeletonNode::createWithJsonFile(kLightsJson, kLightsAtlas, kLightsSkeletonScale);
+    lights_ =
+        zen::SkeletonNode::createWithJsonFile(kLightsJson, kLightsAtlas, kLightsSkeletonScale);
     lights_->setAnimation(0, kLightsAnimation, true);
     const zen::Size holder = lightsHolder->getContentSize();
     lights_->setPosition(holder.width * 0.5f, holder.height * 0.5f);
@@ -120,7 +121,8 @@ void SpinView::rollOverDailyCount() {
 void SpinView::buildSegments() {
     segments_.clear();
     for (int id = 1; id <= kSegments; ++id) {
-        const int amount = RandomSources::uniformInt(RandomSources::shared(), kMinAmount, kMaxAmount);
+        const int amount =
+            RandomSources::uniformInt(RandomSources::shared(), kMinAmount, kMaxAmount);
         segments_.push_back({id, 1, amount, kSegmentWeight});
         if (zen::Text* label = amountLabels_[id - 1]) label->setString(std::to_string(amount));
     }
@@ -208,7 +210,9 @@ void SpinView::spinRotatingUpdate(float dt) {
     }
 
     // The pins sit halfway between the click points, so a click is a crossing of one of them.
-    const auto pin = [](float angle) { return static_cast<int>((angle + kClickEvery * 0.5f) / kClickEvery); };
+    const auto pin = [](float angle) {
+        return static_cast<int>((angle + kClickEvery * 0.5f) / kClickEvery);
+    };
     if (pin(before) != pin(currentAngle_)) clickPointer(speed);
     dial->setRotation(currentAngle_);
 }
@@ -237,7 +241,8 @@ void SpinView::spinRotateEnd() {
     runAction(zen::seq(zen::delay(kRewardDelay), zen::call([this] { getReward(); })));
     light->setVisible(true);
     light->setOpacity(kLightDim);
-    light->runAction(zen::forever(zen::seq(zen::fadeIn(kLightPulse), zen::fadeTo(kLightPulse, kLightDim))));
+    light->runAction(
+        zen::forever(zen::seq(zen::fadeIn(kLightPulse), zen::fadeTo(kLightPulse, kLightDim))));
 }
 
 int SpinView::amountOf(int id) const {

@@ -55,7 +55,7 @@ public:
 
     // One wheel segment.
     struct SpinInfo {
-        int id = 0;  // 1 to 8, also its place on the wheel
+        int id = 0;    // 1 to 8, also its place on the wheel
         int kind = 1;  // always gems
         int amount = 0;
         int weight = kSegmentWeight;

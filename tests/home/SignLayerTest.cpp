@@ -42,8 +42,8 @@ protected:
     // (seconds after today's midnight; negative is before today).
     void storeProgress(int signDay, double lastClaimFromMidnight) {
         MYGAMESAPCE::setSettingOptionInt(SettingOption::signDay, signDay);
-        MYGAMESAPCE::setSettingOptionString(SettingOption::lastSignTime,
-                                            zen::Value(midnight_ + lastClaimFromMidnight).asString());
+        MYGAMESAPCE::setSettingOptionString(
+            SettingOption::lastSignTime, zen::Value(midnight_ + lastClaimFromMidnight).asString());
     }
 
     // Pushed the way the home screen pushes it, with a close callback that pops it.
@@ -75,8 +75,8 @@ protected:
     }
     static int signDay() { return MYGAMESAPCE::getSettingOptionInt(SettingOption::signDay); }
     bool lastClaimIsToday() const {
-        const double then = zen::Value(MYGAMESAPCE::getSettingOptionString(SettingOption::lastSignTime))
-                                .asDouble();
+        const double then =
+            zen::Value(MYGAMESAPCE::getSettingOptionString(SettingOption::lastSignTime)).asDouble();
         return then >= midnight_;
     }
 

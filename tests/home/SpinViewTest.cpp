@@ -54,8 +54,8 @@ protected:
     // Spins already used today (the count's day is today unless told otherwise).
     void storeSpins(int used, double countDayFromMidnight = 60) {
         MYGAMESAPCE::setSettingOptionInt(SettingOption::spinCount, used);
-        MYGAMESAPCE::setSettingOptionString(SettingOption::spinCurTime,
-                                            zen::Value(midnight_ + countDayFromMidnight).asString());
+        MYGAMESAPCE::setSettingOptionString(
+            SettingOption::spinCurTime, zen::Value(midnight_ + countDayFromMidnight).asString());
     }
 
     SpinView* open() {
@@ -266,9 +266,9 @@ TEST_F(SpinViewTest, FiveSpinsADayAndThenResetTomorrow) {
         EXPECT_EQ(view->getStatus(), Status::Ready);
         if (c.countDay < 0) {
             EXPECT_EQ(spinsStored(), 0) << "the count starts again on a new day";
-            const double stamped = zen::Value(MYGAMESAPCE::getSettingOptionString(
-                                                  SettingOption::spinCurTime))
-                                       .asDouble();
+            const double stamped =
+                zen::Value(MYGAMESAPCE::getSettingOptionString(SettingOption::spinCurTime))
+                    .asDouble();
             EXPECT_GE(stamped, midnight_);
         }
         PopViewManage::getInstance()->clearView();
@@ -305,9 +305,9 @@ TEST_F(SpinViewTest, PointerClicksShortenWithSpeedAndASlowOrStoppedWheelTakesATe
         float half;  // seconds for each half of a click
     };
     const std::vector<Case> cases = {
-        {0.0f, 0.1f},              // 24 / 0 is forever
-        {100.0f, 0.1f},            // 0.24 s to the next pin is slow
-        {120.0f, 0.1f},            // exactly 0.2 s is not slow
+        {0.0f, 0.1f},               // 24 / 0 is forever
+        {100.0f, 0.1f},             // 0.24 s to the next pin is slow
+        {120.0f, 0.1f},             // exactly 0.2 s is not slow
         {360.0f, 24.0f / 360 / 2},  // cruising
         {1000.0f, 0.025f},          // never faster than 0.05 s a pin
     };
