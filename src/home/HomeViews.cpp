@@ -9,6 +9,8 @@
 #include "home/ChestView.h"
 #include "home/DailyChestView.h"
 #include "home/MainScene.h"
+#include "home/SignLayer.h"
+#include "home/SpinView.h"
 #include "home/TaskView.h"
 #include "ui/PopViewManage.h"
 #include "ui/ViewCatalog.h"
@@ -90,4 +92,6 @@ void registerHomeViews(ViewCatalog& catalog) {
     catalog.add("ChestView", sampleChest);
     catalog.add("DailyChestView", sampleDailyChest);
     catalog.add("MainScene", sampleHome);
+    catalog.add("SignLayer", [] { return static_cast<zen::Node*>(SignLayer::create()); });
+    catalog.add("SpinView", [] { return static_cast<zen::Node*>(SpinView::create()); });
 }

@@ -7,7 +7,9 @@ import kit
 import gen_anims
 import gen_backgrounds
 import gen_daily_chest
+import gen_daily
 import gen_font
+import gen_home
 import gen_kit
 import gen_particles
 import gen_reward
@@ -24,9 +26,10 @@ STEPS = [
     ("kit", gen_kit.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
-    ("home", lambda: __import__("gen_home").main()),
+    ("home", gen_home.main),
     ("reward", gen_reward.main),
     ("daily chest", gen_daily_chest.main),
+    ("daily", gen_daily.main),
     ("particles", gen_particles.main),
     ("skeletons", gen_skeletal.main),
     ("font", gen_font.main),
