@@ -6,6 +6,7 @@ import sys
 import kit
 import gen_anims
 import gen_backgrounds
+import gen_boosters
 import gen_font
 import gen_kit
 import gen_particles
@@ -24,6 +25,7 @@ STEPS = [
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
     ("reward", gen_reward.main),
+    ("boosters", gen_boosters.main),
     ("particles", gen_particles.main),
     ("skeletons", gen_skeletal.main),
     ("font", gen_font.main),
