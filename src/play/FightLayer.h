@@ -168,6 +168,9 @@ public:
     static constexpr int kGuideFirstCol = 3;
     static constexpr int kGuideLastCol = 6;
 
+    // Enters aiming (wand, hammer) or shuffles, without asking for stock: the stock is checked,
+    // or bought, by the button press before this.
+    void startBooster(int index);
     void useItem(int colour);
     void setUseItemEff(StarData* target);
     void raiseItemLocalZOrder(int index);
@@ -257,7 +260,6 @@ private:
     // --- booster and guide state ---
     void pressBooster(int index);
     void offerBooster(int index);
-    void startBooster(int index);
     void startShuffle();
     void onHammerStruck();
     void onColourChanged();
