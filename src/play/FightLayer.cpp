@@ -1060,6 +1060,8 @@ void FightLayer::loadItemPop() {
 }
 
 void FightLayer::endUseItem() {
+    // A target left marked would be taken for a selection by whatever comes next.
+    if (isUsingItem_) gameEngine_->clearSelected();
     isUsingItem_ = false;
     if (dimLayer_) dimLayer_->setVisible(false);
     if (blockNode) blockNode->setLocalZOrder(kIdleZOrder);
