@@ -1116,8 +1116,15 @@ void FightLayer::checkNeedGuide() {
         guideTouch_->runAction(zen::forever(zen::seq(
             zen::fadeTo(kGuidePulseTime, kGuidePulseOpacity), zen::fadeIn(kGuidePulseTime))));
     }
-    // A restored board has no drop-in to wait for: it is in play already.
-    if (isResumed_) loadGuideLayer();
+    // A restored board has no drop-in to wait for: it is in play already. The guide is drawn on
+    // the next frame, after the rest of the screen's appearing, which restarts the hint.
+    if (isResumed_) {
+        auto self = weakSelf<FightLayer>();
+        runAction(zen::call([self] {
+            FightLayer* view = self.get();
+            if (view && view->isGuiding_) view->loadGuideLayer();
+        }));
+    }
 }
 
 StarData* FightLayer::pickGuideStar() {
