@@ -527,8 +527,9 @@ void FightLayer::onTouchStar(StarData* d) {
         return;
     }
     if (isGuiding_) {
-        const bool inGroup = std::find(guideCells_.begin(), guideCells_.end(),
-                                       std::make_pair(int{d->row}, int{d->col})) != guideCells_.end();
+        const bool inGroup =
+            std::find(guideCells_.begin(), guideCells_.end(),
+                      std::make_pair(int{d->row}, int{d->col})) != guideCells_.end();
         if (!inGroup) return;
         playSound("PopSelect.mp3");
         endGuide();
@@ -969,9 +970,8 @@ void FightLayer::onColourChanged() {
 void FightLayer::loadMagicWand(StarData* target) {
     if (!target) return;
     const zen::Node* starNode = dynamic_cast<zen::Node*>(target->star);
-    const zen::Vec2 at =
-        boardOrigin_ +
-        (starNode ? starNode->getPosition() : Star::cellPosition(target->row, target->col));
+    const zen::Vec2 at = boardOrigin_ + (starNode ? starNode->getPosition()
+                                                  : Star::cellPosition(target->row, target->col));
     const float scaleX = target->col >= kMirrorFromColumn ? -kWandScale : kWandScale;
     const std::vector<std::string> frames = numberedFrames("resource/main_atn_wand_", kWandFrames);
     if (zen::Sprite* wand = zen::Sprite::create(frames.front())) {
@@ -987,16 +987,15 @@ void FightLayer::loadMagicWand(StarData* target) {
     }
     playSound("magic.mp3");
     zen::Node* root = rootNode;
-    rootNode->runAction(zen::seq(zen::delay(kWandSparkAt), zen::call([root, at] {
-                                     zen::ParticleSystem* spark =
-                                         zen::ParticleSystem::create(kWandSpark);
-                                     if (!spark) return;
-                                     spark->setName(kWandSparkName);
-                                     spark->setPosition(at);
-                                     root->addChild(spark, kItemZOrder);
-                                     spark->runAction(zen::seq(zen::delay(kWandSparkLife),
-                                                               zen::removeSelf()));
-                                 })));
+    rootNode->runAction(
+        zen::seq(zen::delay(kWandSparkAt), zen::call([root, at] {
+                     zen::ParticleSystem* spark = zen::ParticleSystem::create(kWandSpark);
+                     if (!spark) return;
+                     spark->setName(kWandSparkName);
+                     spark->setPosition(at);
+                     root->addChild(spark, kItemZOrder);
+                     spark->runAction(zen::seq(zen::delay(kWandSparkLife), zen::removeSelf()));
+                 })));
 }
 
 void FightLayer::loadHammerAnim() {
@@ -1014,12 +1013,12 @@ void FightLayer::loadHammerAnim() {
     rootNode->addChild(hammer, kItemZOrder);
     hammer_ = zen::WeakPtr<zen::Sprite>(hammer);
     auto self = weakSelf<FightLayer>();
-    hammer->runAction(zen::seq(
-        zen::spawn(zen::animate(frames, kHammerFrameTime),
-                   zen::seq(zen::delay(kHammerSoundAt), zen::call([] { playSound("hammer.mp3"); }))),
-        zen::call([self] {
-            if (FightLayer* view = self.get()) view->onHammerStruck();
-        })));
+    hammer->runAction(zen::seq(zen::spawn(zen::animate(frames, kHammerFrameTime),
+                                          zen::seq(zen::delay(kHammerSoundAt),
+                                                   zen::call([] { playSound("hammer.mp3"); }))),
+                               zen::call([self] {
+                                   if (FightLayer* view = self.get()) view->onHammerStruck();
+                               })));
 }
 
 void FightLayer::onHammerStruck() {

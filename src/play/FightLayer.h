@@ -271,8 +271,8 @@ private:
     SettingOption usingItem_ = SettingOption::numItem_1;
     Item1Pop* itemPop_ = nullptr;  // owned by the layout root
     zen::WeakPtr<zen::Sprite> hammer_;
-    zen::Text* guideTip_ = nullptr;    // owned by the guide node
-    zen::Text* guideTouch_ = nullptr;  // owned by the guide node
+    zen::Text* guideTip_ = nullptr;       // owned by the guide node
+    zen::Text* guideTouch_ = nullptr;     // owned by the guide node
     zen::Sprite* guideFinger_ = nullptr;  // owned by the guide node
     // Kept as cells rather than as selection marks, which the hint timer may move meanwhile.
     std::vector<std::pair<int, int>> guideCells_;

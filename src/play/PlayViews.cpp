@@ -31,7 +31,8 @@ zen::Node* sampleBanner() {
 zen::Node* samplePause() {
     PauseLayer* view = PauseLayer::create();
     if (!view) return nullptr;
-    view->set(false, [](bool) {}, closeTop);
+    view->set(
+        false, [](bool) {}, closeTop);
     return view;
 }
 

@@ -165,8 +165,7 @@ TEST_F(BoosterTest, ABoughtWandGoesToStockAimsAndIsSpentOnTheColourPicked) {
     EXPECT_EQ(view->itemTipText->getString(), "Tap a star to change its color.");
     EXPECT_EQ(view->blockNode->getLocalZOrder(), FightLayer::kAimedBoardZOrder);
     EXPECT_TRUE(view->itemHighlights[0]->isVisible());
-    EXPECT_EQ(view->itemFrames[0]->getParent()->getLocalZOrder(),
-              FightLayer::kRaisedBoosterZOrder);
+    EXPECT_EQ(view->itemFrames[0]->getParent()->getLocalZOrder(), FightLayer::kRaisedBoosterZOrder);
     EXPECT_NE(view->itemFrames[0]->getChildByTag(FightLayer::kHighlightParticleTag), nullptr);
     EXPECT_FALSE(view->getItemPop()->isVisible());
 
@@ -315,8 +314,7 @@ TEST_F(BoosterTest, TheWandAndTheHammerComeMirroredFromColumnSixOn) {
         } else {
             tool = view->getRootNode()->getChildByName(FightLayer::kHammerName);
             ASSERT_NE(tool, nullptr);
-            EXPECT_EQ(tool->getPosition(),
-                      cellCentre - zen::Vec2(0, FightLayer::kHammerBelowStar));
+            EXPECT_EQ(tool->getPosition(), cellCentre - zen::Vec2(0, FightLayer::kHammerBelowStar));
         }
         EXPECT_EQ(tool->getScaleX() < 0, c.mirrored);
         EXPECT_EQ(tool->getLocalZOrder(), FightLayer::kItemZOrder);

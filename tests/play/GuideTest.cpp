@@ -99,8 +99,9 @@ TEST_F(GuideTest, PicksAGroupInTheMiddleColumnsFirstThenTheLargestThenTheFirst) 
         ASSERT_NE(view, nullptr);
         for (const CellList& group : c.groups) {
             auto [r, col] = group.front();
-            ASSERT_EQ(view->getGameEngine().findSameStarNum(view->getGameEngine().getStarData(r, col)),
-                      static_cast<int>(group.size()));
+            ASSERT_EQ(
+                view->getGameEngine().findSameStarNum(view->getGameEngine().getStarData(r, col)),
+                static_cast<int>(group.size()));
         }
         view->getGameEngine().findSameStarNum(nullptr);
 
