@@ -1200,6 +1200,7 @@ void FightLayer::loadGuideLayer() {
     if (guideFinger_) {
         const zen::Vec2 target = rootNode->convertToWorldSpace(
             boardOrigin_ + Star::cellPosition(pointed->row, pointed->col));
+        guideFinger_->setAnchorPoint({kGuideFingerTipX, kGuideFingerTipY});
         guideFinger_->setPosition(guideNode->convertToNodeSpace(target));
         guideFinger_->stopAllActions();
         guideFinger_->runAction(zen::forever(zen::animate(

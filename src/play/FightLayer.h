@@ -158,6 +158,9 @@ public:
     static constexpr int kGuideClippingZOrder = 10;
     static constexpr int kGuideZOrder = 11;
     static constexpr int kGuideShadeOpacity = 200;
+    // Where the resting fingertip is in the hand pictures: the tip, not the palm, is on the star.
+    static constexpr float kGuideFingerTipX = 0.26f;
+    static constexpr float kGuideFingerTipY = 0.83f;
     static constexpr int kGuideFingerFrames = 7;
     static constexpr float kGuideFingerFrameTime = 0.1f;
     static constexpr float kGuidePulseTime = 1.0f;
