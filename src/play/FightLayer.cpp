@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "board/GameModeSource.h"
 #include "board/RandomSources.h"
 #include "board/StarData.h"
 #include "data/Economy.h"
