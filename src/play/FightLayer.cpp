@@ -20,8 +20,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "home/BuyPropView.h"
 #include "platform/MobClickCpp.h"
+#include "play/CheckGameEndTipView.h"
+#include "play/Item1Pop.h"
 #include "play/LevelLayer.h"
 #include "play/PauseLayer.h"
 #include "play/Star.h"
@@ -72,6 +76,41 @@ constexpr std::array<int, kTaskCount> kTaskLevel = {3, 6, 10, 15, 20, 30, 50, 70
 
 constexpr std::array<SettingOption, 3> kItemOptions = {
     SettingOption::numItem_1, SettingOption::numItem_2, SettingOption::numItem_3};
+
+constexpr int kWandIndex = 0;
+constexpr int kShuffleIndex = 1;
+constexpr int kHammerIndex = 2;
+
+// What the purchase popup shows for each booster, and the name its use is reported under.
+struct BoosterInfo {
+    const char* offer;
+    const char* rewardName;
+    const char* icon;
+    const char* itemName;
+    const char* tipKey;
+    const char* nameKey;
+};
+constexpr std::array<BoosterInfo, 3> kBoosters = {{
+    {"Change the color of a block.", "magicTool", "resource/main_ui_prop_wand.png", "item_1",
+     "item_1", "item_name_1"},
+    {"Re arrange all squares.", "refreshTool", "resource/main_ui_prop_refresh.png", "item_2", "",
+     ""},
+    {"Eliminate any block.", "hammerTool", "resource/main_ui_prop_hammer.png", "item_3", "item_3",
+     "item_name_3"},
+}};
+
+int boosterIndex(SettingOption option) {
+    for (size_t k = 0; k < kItemOptions.size(); ++k)
+        if (kItemOptions[k] == option) return static_cast<int>(k);
+    return -1;
+}
+
+std::vector<std::string> numberedFrames(const char* stem, int count) {
+    std::vector<std::string> frames;
+    for (int i = 1; i <= count; ++i)
+        frames.push_back(std::string(stem) + std::to_string(i) + ".png");
+    return frames;
+}
 
 void playSound(const char* name) { MYGAMESAPCE::playEffect3(ResourcePath::makeSoundPath(name)); }
 
@@ -260,6 +299,7 @@ void FightLayer::onEnter() {
         dimLayer_->setVisible(false);
         rootNode->addChild(dimLayer_.get(), kRootChildZOrder);
     }
+    loadItemPop();
     for (int k = 0; k < 3; ++k) {
         if (!itemFrames[k] || itemFrames[k]->getNumberOfRunningActions() > 0) continue;
         itemFrames[k]->runAction(zen::forever(
@@ -433,7 +473,10 @@ void FightLayer::showStarInAct() {
         if (view->dimLayer_) view->dimLayer_->setOpacity(kDimOpacity);
         if (view->progressParticle) view->progressParticle->setVisible(true);
         if (view->ambientParticle) view->ambientParticle->setVisible(true);
-        if (!view->isGuiding_) view->hint();
+        if (view->isGuiding_)
+            view->loadGuideLayer();
+        else
+            view->hint();
     }));
     blockNode->runAction(zen::seq(std::move(steps)));
 }
@@ -466,11 +509,36 @@ bool FightLayer::onTouchBegan(zen::Touch* touch, zen::Event* /*event*/) {
 
 void FightLayer::onTouchStar(StarData* d) {
     if (isUsingItem_) {
-        // Aiming a booster is built with the boosters; a tap on the board cancels it until then.
-        endUseItem();
+        if (!d->isSelected) {
+            gameEngine_->clearSelected();
+            setUseItemEff(d);
+            return;
+        }
+        if (usingItem_ == SettingOption::numItem_1) {
+            // The target again: the player looks at the star without the picker; still aiming.
+            gameEngine_->clearSelected();
+            if (itemPop_) itemPop_->setVisible(false);
+            return;
+        }
+        // The hammer strikes as soon as it is aimed, with the board locked, so a second tap on
+        // its target never gets here; anything else cancels.
+        onTouchNothing();
         return;
     }
-    if (isGuiding_) return;
+    if (isGuiding_) {
+        const bool inGroup =
+            std::find(guideCells_.begin(), guideCells_.end(),
+                      std::make_pair(int{d->row}, int{d->col})) != guideCells_.end();
+        if (!inGroup) return;
+        playSound("PopSelect.mp3");
+        endGuide();
+        // Marked afresh: the board has not changed since the guide chose the group, but the
+        // marks may have.
+        gameEngine_->findSameStarNum(d);
+        showDestroySocre(d);
+        doDestroyStars();
+        return;
+    }
     playSound("PopSelect.mp3");
     if (isCheckTouch_) {
         if (isPreSelected_) {
@@ -534,8 +602,7 @@ void FightLayer::doDestroyStars() {
     showGetPointEffect();
     if (!isEndTipShown_ && gameEngine_->checkGameAlmostOver()) {
         isEndTipShown_ = true;
-        // The out-of-reach tip comes with the boosters, whose shuffle it offers.
-        zen::logInfo(kLogTag, "board almost out of reach: the end tip would open here");
+        showEndTip();
     }
 }
 
@@ -751,27 +818,407 @@ void FightLayer::callfunc(bool boardEnded) {
 
 // ---------------------------------------------------------------- boosters, guide, buttons
 
-void FightLayer::c_useItem1() {
-    zen::logInfo(kLogTag, "colour wand pressed: boosters hook in here");
+void FightLayer::c_useItem1() { pressBooster(kWandIndex); }
+void FightLayer::c_useItem2() { pressBooster(kShuffleIndex); }
+void FightLayer::c_useItem3() { pressBooster(kHammerIndex); }
+
+void FightLayer::pressBooster(int index) {
+    if (isGuiding_ || isTouchLocked_) return;
+    if (isUsingItem_) {
+        // Any booster button takes the aimed one back, at no cost.
+        endUseItem();
+        return;
+    }
+    isPreSelected_ = false;
+    gameEngine_->clearSelected();
+    if (MYGAMESAPCE::getSettingOptionInt(kItemOptions[static_cast<size_t>(index)]) < 1) {
+        offerBooster(index);
+        return;
+    }
+    startBooster(index);
 }
-void FightLayer::c_useItem2() { zen::logInfo(kLogTag, "shuffle pressed: boosters hook in here"); }
-void FightLayer::c_useItem3() { zen::logInfo(kLogTag, "hammer pressed: boosters hook in here"); }
+
+void FightLayer::offerBooster(int index) {
+    const BoosterInfo& info = kBoosters[static_cast<size_t>(index)];
+    BuyPropView* offer = BuyPropView::create();
+    if (!offer) {
+        zen::logError(kLogTag, std::string("purchase popup did not load; ") + info.rewardName +
+                                   " stays out of stock");
+        return;
+    }
+    offer->setContent(info.offer);
+    offer->setRewardName(info.rewardName);
+    offer->setIcon(info.icon);
+    auto self = weakSelf<FightLayer>();
+    offer->set([self, index](bool obtained) {
+        FightLayer* view = self.get();
+        if (!obtained || !view) return;
+        if (index != kShuffleIndex) {
+            // Aimed boosters are paid when they take effect, so the bought one goes to the stock.
+            const SettingOption option = kItemOptions[static_cast<size_t>(index)];
+            MYGAMESAPCE::setSettingOptionInt(option, MYGAMESAPCE::getSettingOptionInt(option) + 1);
+            view->updateItems();
+        }
+        view->startBooster(index);
+    });
+    PopViewManage::getInstance()->pushView(offer);
+}
+
+void FightLayer::startBooster(int index) {
+    if (index == kShuffleIndex) {
+        startShuffle();
+        return;
+    }
+    const BoosterInfo& info = kBoosters[static_cast<size_t>(index)];
+    playSound("select.mp3");
+    if (itemTipText) itemTipText->setString(LocalLanguage::get(info.tipKey));
+    if (itemText) itemText->setString(LocalLanguage::get(info.nameKey));
+    if (itemSprite && itemFrames[static_cast<size_t>(index)])
+        itemSprite->setSpriteFrame(itemFrames[static_cast<size_t>(index)]->getSpriteFrame());
+    if (itemPanel) itemPanel->setVisible(true);
+    isUsingItem_ = true;
+    raiseItemLocalZOrder(index);
+    if (dimLayer_) dimLayer_->setVisible(true);
+    if (blockNode) blockNode->setLocalZOrder(kAimedBoardZOrder);
+    usingItem_ = kItemOptions[static_cast<size_t>(index)];
+    stopHint();
+}
+
+void FightLayer::startShuffle() {
+    playSound("shuffle.mp3");
+    const SettingOption option = SettingOption::numItem_2;
+    umeng::MobClickCpp::use(kBoosters[kShuffleIndex].itemName, 1,
+                            MYGAMESAPCE::getItemPrice(option));
+    const int owned = MYGAMESAPCE::getSettingOptionInt(option);
+    if (owned > 0) MYGAMESAPCE::setSettingOptionInt(option, owned - 1);
+    updateItems();
+    isTouchLocked_ = true;
+    // A hint pulse would mark a group of the old places while the stars glide.
+    stopHint();
+    // The board check after the glide unlocks the board, or ends it.
+    gameEngine_->shuffleData();
+}
+
+void FightLayer::setUseItemEff(StarData* target) {
+    if (!target) return;
+    stopHint();
+    target->isSelected = true;
+    const zen::Vec2 p = boardOrigin_ + Star::cellPosition(target->row, target->col);
+    if (usingItem_ == SettingOption::numItem_1) {
+        if (!itemPop_) return;
+        itemPop_->setVisible(true);
+        itemPop_->setProperty(static_cast<int>(target->color), p.x, p.y);
+    } else if (usingItem_ == SettingOption::numItem_3) {
+        loadHammerAnim();
+        if (zen::Sprite* hammer = hammer_.get()) {
+            hammer->setPosition(p.x, p.y - kHammerBelowStar);
+            if (target->col >= kMirrorFromColumn) hammer->setScaleX(-hammer->getScaleX());
+        }
+    }
+}
+
+void FightLayer::useItem(int colour) {
+    const int index = boosterIndex(usingItem_);
+    std::vector<StarData*> marked;
+    gameEngine_->getSelectedStars(&marked);
+    const bool wand = usingItem_ == SettingOption::numItem_1;
+    // The wand needs exactly its one target, the hammer at least one star; anything else would
+    // spend a booster on nothing.
+    if (index < 0 || (wand && marked.size() != 1) || marked.empty()) {
+        zen::logWarn(kLogTag, "booster applied without a single target; nothing spent");
+        endUseItem();
+        return;
+    }
+    umeng::MobClickCpp::use(kBoosters[static_cast<size_t>(index)].itemName, 1,
+                            MYGAMESAPCE::getItemPrice(usingItem_));
+    const int owned = MYGAMESAPCE::getSettingOptionInt(usingItem_);
+    if (owned > 0) MYGAMESAPCE::setSettingOptionInt(usingItem_, owned - 1);
+    updateItems();
+
+    if (wand) {
+        StarData* d = marked.front();
+        isTouchLocked_ = true;
+        d->color = static_cast<unsigned>(colour);
+        d->isSelected = false;
+        auto self = weakSelf<FightLayer>();
+        if (auto* star = dynamic_cast<Star*>(d->star)) {
+            star->changeColor([self] {
+                if (FightLayer* view = self.get()) view->onColourChanged();
+            });
+        } else {
+            onColourChanged();
+        }
+        loadMagicWand(d);
+        endUseItem();
+    } else if (usingItem_ == SettingOption::numItem_3) {
+        showDestroySocre(nullptr);
+        doDestroyStars();
+    }
+}
+
+void FightLayer::onColourChanged() {
+    // Recolouring a star of the last pair leaves no group at all; without a check the board
+    // would wait for a tap that can never remove anything.
+    if (!gameEngine_->hasRemovableGroup()) {
+        gameEngine_->checkGameIsOver();
+        return;
+    }
+    isTouchLocked_ = false;
+}
+
+void FightLayer::loadMagicWand(StarData* target) {
+    if (!target) return;
+    const zen::Node* starNode = dynamic_cast<zen::Node*>(target->star);
+    const zen::Vec2 at = boardOrigin_ + (starNode ? starNode->getPosition()
+                                                  : Star::cellPosition(target->row, target->col));
+    const float scaleX = target->col >= kMirrorFromColumn ? -kWandScale : kWandScale;
+    const std::vector<std::string> frames = numberedFrames("resource/main_atn_wand_", kWandFrames);
+    if (zen::Sprite* wand = zen::Sprite::create(frames.front())) {
+        wand->setName(kWandName);
+        // The wand's tip is at this point of its picture; it touches the star.
+        wand->setAnchorPoint({0, 0.55f});
+        wand->setPosition(at);
+        wand->setScale(scaleX, kWandScale);
+        rootNode->addChild(wand, kItemZOrder);
+        wand->runAction(zen::seq(zen::animate(frames, kWandFrameTime), zen::removeSelf()));
+    } else {
+        zen::logWarn(kLogTag, "wand picture missing; the colour changes without it");
+    }
+    playSound("magic.mp3");
+    zen::Node* root = rootNode;
+    rootNode->runAction(
+        zen::seq(zen::delay(kWandSparkAt), zen::call([root, at] {
+                     zen::ParticleSystem* spark = zen::ParticleSystem::create(kWandSpark);
+                     if (!spark) return;
+                     spark->setName(kWandSparkName);
+                     spark->setPosition(at);
+                     root->addChild(spark, kItemZOrder);
+                     spark->runAction(zen::seq(zen::delay(kWandSparkLife), zen::removeSelf()));
+                 })));
+}
+
+void FightLayer::loadHammerAnim() {
+    isTouchLocked_ = true;
+    const std::vector<std::string> frames =
+        numberedFrames("resource/main_atn_hammer_", kHammerFrames);
+    zen::Sprite* hammer = zen::Sprite::create(frames.front());
+    if (!hammer) {
+        zen::logWarn(kLogTag, "hammer picture missing; it strikes without its swing");
+        hammer_ = nullptr;
+        onHammerStruck();
+        return;
+    }
+    hammer->setName(kHammerName);
+    rootNode->addChild(hammer, kItemZOrder);
+    hammer_ = zen::WeakPtr<zen::Sprite>(hammer);
+    auto self = weakSelf<FightLayer>();
+    hammer->runAction(zen::seq(zen::spawn(zen::animate(frames, kHammerFrameTime),
+                                          zen::seq(zen::delay(kHammerSoundAt),
+                                                   zen::call([] { playSound("hammer.mp3"); }))),
+                               zen::call([self] {
+                                   if (FightLayer* view = self.get()) view->onHammerStruck();
+                               })));
+}
+
+void FightLayer::onHammerStruck() {
+    if (zen::Sprite* hammer = hammer_.get()) hammer->removeFromParent();
+    hammer_ = nullptr;
+    useItem(0);
+    endUseItem();
+}
+
+void FightLayer::raiseItemLocalZOrder(int index) {
+    if (index < 0 || index >= static_cast<int>(itemFrames.size())) return;
+    const auto k = static_cast<size_t>(index);
+    zen::Sprite* frame = itemFrames[k];
+    if (frame && frame->getParent()) frame->getParent()->setLocalZOrder(kRaisedBoosterZOrder);
+    if (itemHighlights[k]) itemHighlights[k]->setVisible(true);
+    if (!frame || frame->getChildByTag(kHighlightParticleTag)) return;
+    if (zen::ParticleSystem* sparks = zen::ParticleSystem::create(kHighlightParticle)) {
+        const zen::Size size = frame->getContentSize();
+        sparks->setPosition(size.width / 2, size.height / 2);
+        sparks->setTag(kHighlightParticleTag);
+        frame->addChild(sparks, 0);
+    }
+}
+
+void FightLayer::loadItemPop() {
+    if (itemPop_) return;
+    itemPop_ = Item1Pop::create();
+    if (!itemPop_) {
+        zen::logError(kLogTag, "colour picker did not load; the wand cannot choose a colour");
+        return;
+    }
+    itemPop_->setVisible(false);
+    auto self = weakSelf<FightLayer>();
+    itemPop_->set([self](int colour) {
+        if (FightLayer* view = self.get()) view->useItem(colour);
+    });
+    rootNode->addChild(itemPop_, kItemZOrder);
+}
 
 void FightLayer::endUseItem() {
+    // A target left marked would be taken for a selection by whatever comes next.
+    if (isUsingItem_) gameEngine_->clearSelected();
     isUsingItem_ = false;
-    if (itemPanel) itemPanel->setVisible(false);
-    for (zen::Sprite* highlight : itemHighlights)
-        if (highlight) highlight->setVisible(false);
     if (dimLayer_) dimLayer_->setVisible(false);
-    if (blockNode) blockNode->setLocalZOrder(0);
+    if (blockNode) blockNode->setLocalZOrder(kIdleZOrder);
+    if (itemPop_) itemPop_->setVisible(false);
+    if (itemPanel) itemPanel->setVisible(false);
+    for (size_t k = 0; k < itemFrames.size(); ++k) {
+        if (zen::Sprite* frame = itemFrames[k]) {
+            if (frame->getParent()) frame->getParent()->setLocalZOrder(kIdleZOrder);
+            if (zen::Node* sparks = frame->getChildByTag(kHighlightParticleTag))
+                sparks->removeFromParent();
+        }
+        if (itemHighlights[k]) itemHighlights[k]->setVisible(false);
+    }
+    hint();
 }
 
+void FightLayer::showEndTip() {
+    zen::Node* stackRoot = PopViewManage::getInstance()->getPopRootNode();
+    if (!stackRoot) {
+        zen::logWarn(kLogTag, "no view stack to show the out-of-reach tip on; play goes on");
+        return;
+    }
+    CheckGameEndTipView* tip = CheckGameEndTipView::create();
+    if (!tip) {
+        zen::logError(kLogTag, "out-of-reach tip did not load; play goes on");
+        return;
+    }
+    auto self = weakSelf<FightLayer>();
+    tip->set([self](bool shuffle) {
+        FightLayer* view = self.get();
+        if (shuffle && view) view->c_useItem2();
+    });
+    stackRoot->addChild(tip, kEndTipZOrder);
+}
+
+// ---------------------------------------------------------------- first-play guide
+
 void FightLayer::checkNeedGuide() {
-    // The first-play guide is built on its own; without it no board needs guiding.
+    if (!MYGAMESAPCE::getSettingOptionBool(SettingOption::isNeedGuide)) {
+        endGuide();
+        return;
+    }
+    isGuiding_ = true;
+    // Cleared as it starts: however this board ends, the guide never comes back.
+    MYGAMESAPCE::setSettingOptionBool(SettingOption::isNeedGuide, false);
+    guideTip_ = dynamic_cast<zen::Text*>(getNodeByName("Guide_tip"));
+    guideTouch_ = dynamic_cast<zen::Text*>(getNodeByName("Guide_touch"));
+    guideFinger_ = dynamic_cast<zen::Sprite*>(getNodeByName("Guide_finger"));
+    if (guideTip_) guideTip_->setString(LocalLanguage::get("guidetip"));
+    if (guideTouch_) {
+        guideTouch_->setString(LocalLanguage::get("guidetouch"));
+        guideTouch_->runAction(zen::forever(zen::seq(
+            zen::fadeTo(kGuidePulseTime, kGuidePulseOpacity), zen::fadeIn(kGuidePulseTime))));
+    }
+    // A restored board has no drop-in to wait for: it is in play already. The guide is drawn on
+    // the next frame, after the rest of the screen's appearing, which restarts the hint.
+    if (isResumed_) {
+        auto self = weakSelf<FightLayer>();
+        runAction(zen::call([self] {
+            FightLayer* view = self.get();
+            if (view && view->isGuiding_) view->loadGuideLayer();
+        }));
+    }
+}
+
+StarData* FightLayer::pickGuideStar() {
+    StarData* best = nullptr;
+    int bestSize = 0;
+    bool bestPreferred = false;
+    const int removable = gameLogic_->getSameNum();
+    for (int row = kGuideFirstRow; row <= kGuideLastRow; ++row) {
+        for (int col = 0; col < GameEngine::kSize; ++col) {
+            StarData* d = gameEngine_->getStarData(row, col);
+            if (!d) continue;
+            const int size = gameEngine_->findSameStarNum(d);
+            if (size <= removable) continue;
+            std::vector<StarData*> group;
+            gameEngine_->getSelectedStars(&group);
+            bool inRows = true;
+            bool inCols = true;
+            for (const StarData* g : group) {
+                inRows = inRows && g->row >= kGuideFirstRow && g->row <= kGuideLastRow;
+                inCols = inCols && g->col >= kGuideFirstCol && g->col <= kGuideLastCol;
+            }
+            if (!inRows) continue;
+            // A group in the middle columns beats any other; then the larger; then the first.
+            if ((inCols && !bestPreferred) || (inCols == bestPreferred && size > bestSize)) {
+                best = d;
+                bestSize = size;
+                bestPreferred = inCols;
+            }
+        }
+    }
+    gameEngine_->clearSelected();
+    return best;
+}
+
+void FightLayer::loadGuideLayer() {
+    if (zen::Node* old = rootNode->getChildByName(kGuideClippingName)) old->removeFromParent();
+    guideCells_.clear();
+    StarData* start = pickGuideStar();
+    if (!start || !guideNode) {
+        zen::logInfo(kLogTag, start ? "layout has no guide node; the guide is skipped"
+                                    : "no group fits the first-play guide; it is skipped");
+        endGuide();
+        hint();
+        return;
+    }
+    gameEngine_->findSameStarNum(start);
+    stopHint();
+    std::vector<StarData*> group;
+    gameEngine_->getSelectedStars(&group);
+
+    zen::Node* stencil = zen::Node::create();
+    stencil->setPosition(boardOrigin_);
+    const StarData* pointed = group.front();
+    for (const StarData* d : group) {
+        guideCells_.emplace_back(d->row, d->col);
+        zen::LayerColor* hole = zen::LayerColor::create(zen::Color4B{255, 255, 255, 255});
+        hole->setContentSize({kCellSize, kCellSize});
+        hole->setPosition(Star::cellPosition(d->row, d->col) -
+                          zen::Vec2(kCellSize / 2, kCellSize / 2));
+        stencil->addChild(hole);
+        // The hand points at the rightmost star, the lowest of those.
+        if (d->col > pointed->col || (d->col == pointed->col && d->row < pointed->row)) pointed = d;
+    }
+    zen::ClippingNode* clipping = zen::ClippingNode::create(stencil);
+    clipping->setInverted(true);
+    clipping->setName(kGuideClippingName);
+    zen::LayerColor* shade = zen::LayerColor::create(zen::Color4B{0, 0, 0, kGuideShadeOpacity});
+    shade->setScale(kDimScale);
+    clipping->addChild(shade);
+    rootNode->addChild(clipping, kGuideClippingZOrder);
+
+    guideNode->setVisible(true);
+    guideNode->setLocalZOrder(kGuideZOrder);
+    if (guideFinger_) {
+        const zen::Vec2 target = rootNode->convertToWorldSpace(
+            boardOrigin_ + Star::cellPosition(pointed->row, pointed->col));
+        guideFinger_->setAnchorPoint({kGuideFingerTipX, kGuideFingerTipY});
+        guideFinger_->setPosition(guideNode->convertToNodeSpace(target));
+        guideFinger_->stopAllActions();
+        guideFinger_->runAction(zen::forever(zen::animate(
+            numberedFrames("resource/main_atn_hand_", kGuideFingerFrames), kGuideFingerFrameTime)));
+    }
+}
+
+void FightLayer::endGuide() {
     isGuiding_ = false;
+    guideCells_.clear();
+    if (rootNode)
+        if (zen::Node* clipping = rootNode->getChildByName(kGuideClippingName))
+            clipping->removeFromParent();
     if (guideNode) {
         guideNode->removeFromParent();
         guideNode = nullptr;
+        guideTip_ = nullptr;
+        guideTouch_ = nullptr;
+        guideFinger_ = nullptr;
     }
 }
 

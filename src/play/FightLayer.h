@@ -10,6 +10,7 @@
 
 #include "board/GameEngine.h"
 #include "board/GameLogic.h"
+#include "data/SettingOption.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Math.h"
 #include "engine/nodes/Label.h"
@@ -23,6 +24,7 @@
 #include "ui/BaseView.h"
 
 struct StarData;
+class Item1Pop;
 
 // Owns the run's scoring and the board model for its whole life. Touches on the board are read
 // in the layout root's space, the same space the board origin is kept in, so a tap finds its cell
@@ -125,6 +127,71 @@ public:
     void updateItems();
     void checkTaskRed();
 
+    // --- boosters ---
+    // The hammer, the wand and the colour picker draw above the raised board and boosters.
+    static constexpr int kItemZOrder = 8;
+    static constexpr int kAimedBoardZOrder = 7;
+    static constexpr int kIdleZOrder = 0;
+    static constexpr int kRaisedBoosterZOrder = 8;
+    static constexpr int kHighlightParticleTag = 1;
+    static constexpr const char* kHighlightParticle = "Particle/effect_hammer.plist";
+    // From this column on the wand and the hammer come from the right, mirrored, so they stay
+    // over the board.
+    static constexpr int kMirrorFromColumn = 6;
+    static constexpr const char* kHammerName = "hammer";
+    static constexpr int kHammerFrames = 13;
+    static constexpr float kHammerFrameTime = 0.07f;
+    static constexpr float kHammerSoundAt = 0.5f;
+    static constexpr float kHammerBelowStar = 10.0f;
+    static constexpr const char* kWandName = "wand";
+    static constexpr const char* kWandSparkName = "wandSpark";
+    static constexpr const char* kWandSpark = "Particle/magicwand.plist";
+    static constexpr int kWandFrames = 11;
+    static constexpr float kWandFrameTime = 0.08f;
+    static constexpr float kWandScale = 0.8f;
+    static constexpr float kWandSparkAt = 0.64f;
+    static constexpr float kWandSparkLife = 0.5f;
+    static constexpr int kEndTipZOrder = 9999999;
+
+    // First-play guide: the darkened screen, its hole over one group and the pointing hand.
+    static constexpr const char* kGuideClippingName = "GuideClipping";
+    static constexpr int kGuideClippingZOrder = 10;
+    static constexpr int kGuideZOrder = 11;
+    static constexpr int kGuideShadeOpacity = 200;
+    // Where the resting fingertip is in the hand pictures: the tip, not the palm, is on the star.
+    static constexpr float kGuideFingerTipX = 0.26f;
+    static constexpr float kGuideFingerTipY = 0.83f;
+    static constexpr int kGuideFingerFrames = 7;
+    static constexpr float kGuideFingerFrameTime = 0.1f;
+    static constexpr float kGuidePulseTime = 1.0f;
+    static constexpr int kGuidePulseOpacity = 125;
+    // Where a guide group may lie (rows), and where it is best placed (columns).
+    static constexpr int kGuideFirstRow = 1;
+    static constexpr int kGuideLastRow = 5;
+    static constexpr int kGuideFirstCol = 3;
+    static constexpr int kGuideLastCol = 6;
+
+    // Enters aiming (wand, hammer) or shuffles, without asking for stock: the stock is checked,
+    // or bought, by the button press before this.
+    void startBooster(int index);
+    void useItem(int colour);
+    void setUseItemEff(StarData* target);
+    void raiseItemLocalZOrder(int index);
+    void loadItemPop();
+    void loadMagicWand(StarData* target);
+    void loadHammerAnim();
+    void loadGuideLayer();
+
+    bool isUsingItem() const { return isUsingItem_; }
+    SettingOption getUsingItem() const { return usingItem_; }
+    bool isGuiding() const { return isGuiding_; }
+    bool isEndTipShown() const { return isEndTipShown_; }
+    bool hasChestReward() const { return hasChestReward_; }
+    Item1Pop* getItemPop() const { return itemPop_; }
+    zen::LayerColor* getDimLayer() const { return dimLayer_.get(); }
+    // The cells of the group the guide points at, in grid order (empty without a guide).
+    const std::vector<std::pair<int, int>>& getGuideCells() const { return guideCells_; }
+
     GameLogic& getGameLogic() { return *gameLogic_; }
     GameEngine& getGameEngine() { return *gameEngine_; }
     bool isTwoTapMode() const { return isCheckTouch_; }
@@ -192,6 +259,26 @@ private:
     void stopListening();
     void hideLayoutForBanner();
     void fadeInLayout();
+
+    // --- booster and guide state ---
+    void pressBooster(int index);
+    void offerBooster(int index);
+    void startShuffle();
+    void onHammerStruck();
+    void onColourChanged();
+    void showEndTip();
+    // The first cell of the guide's group, by the guide's placement rule; null when none fits.
+    StarData* pickGuideStar();
+    void endGuide();
+
+    SettingOption usingItem_ = SettingOption::numItem_1;
+    Item1Pop* itemPop_ = nullptr;  // owned by the layout root
+    zen::WeakPtr<zen::Sprite> hammer_;
+    zen::Text* guideTip_ = nullptr;       // owned by the guide node
+    zen::Text* guideTouch_ = nullptr;     // owned by the guide node
+    zen::Sprite* guideFinger_ = nullptr;  // owned by the guide node
+    // Kept as cells rather than as selection marks, which the hint timer may move meanwhile.
+    std::vector<std::pair<int, int>> guideCells_;
 
     std::unique_ptr<GameLogic> gameLogic_;
     std::unique_ptr<GameEngine> gameEngine_;

@@ -1,7 +1,9 @@
 // Adds the play popups to the catalogue of views the program can open by name.
 #include "play/PlayViews.h"
 
+#include "board/GameEngine.h"
 #include "data/ResourcePath.h"
+#include "engine/actions/Actions.h"
 #include "play/CheckGameEndTipView.h"
 #include "play/FightLayer.h"
 #include "play/GameOverLayer.h"
@@ -29,7 +31,8 @@ zen::Node* sampleBanner() {
 zen::Node* samplePause() {
     PauseLayer* view = PauseLayer::create();
     if (!view) return nullptr;
-    view->set(false, [](bool) {}, closeTop);
+    view->set(
+        false, [](bool) {}, closeTop);
     return view;
 }
 
@@ -58,6 +61,26 @@ zen::Node* sampleFreshRun() {
     return FightLayer::createDetached();
 }
 
+// The picker lives inside the play screen: a fresh run that, once its stars have landed, aims
+// the wand at a star near the right edge, where the bubble keeps to the screen.
+zen::Node* sampleColourPicker() {
+    auto* view = static_cast<FightLayer*>(sampleFreshRun());
+    if (!view) return nullptr;
+    constexpr int kRow = 4;
+    constexpr int kCol = 9;
+    constexpr int kAimTag = 0x9ec;
+    zen::WeakPtr<FightLayer> self(view);
+    auto aimOnceLive = zen::call([self] {
+        FightLayer* v = self.get();
+        if (!v || v->isTouchLocked()) return;
+        v->stopActionByTag(kAimTag);
+        v->startBooster(0);
+        v->setUseItemEff(v->getGameEngine().getStarData(kRow, kCol));
+    });
+    view->runAction(zen::tagged(zen::forever(zen::seq(zen::delay(0.1f), aimOnceLive)), kAimTag));
+    return view;
+}
+
 }  // namespace
 
 void registerPlayViews(ViewCatalog& catalog) {
@@ -66,4 +89,5 @@ void registerPlayViews(ViewCatalog& catalog) {
     catalog.add("GameOverLayer", sampleGameOver);
     catalog.add("CheckGameEndTipView", sampleOutOfReachTip);
     catalog.add("FightLayer", sampleFreshRun);
+    catalog.add("Item1Pop", sampleColourPicker);
 }

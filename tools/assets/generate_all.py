@@ -8,6 +8,7 @@ import gen_anims
 import gen_backgrounds
 import gen_daily_chest
 import gen_daily
+import gen_boosters
 import gen_font
 import gen_home
 import gen_kit
@@ -30,6 +31,7 @@ STEPS = [
     ("reward", gen_reward.main),
     ("daily chest", gen_daily_chest.main),
     ("daily", gen_daily.main),
+    ("boosters", gen_boosters.main),
     ("particles", gen_particles.main),
     ("skeletons", gen_skeletal.main),
     ("font", gen_font.main),
