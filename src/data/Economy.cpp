@@ -1,7 +1,10 @@
 // Economy rules on the settings store.
 #include "data/Economy.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -9,6 +12,7 @@
 #include "data/PlayerNames.h"
 #include "data/SettingAccess.h"
 #include "data/ShopConfig.h"
+#include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "platform/MobClickCpp.h"
 
@@ -153,6 +157,33 @@ double getCurrentLocalTime() {
     // The clock keeps milliseconds; truncate any finer part the way the system clock reading is.
     const double now = zen::Clock::now();
     return std::floor(now * 1000.0) / 1000.0;
+}
+
+std::string timeText(double seconds) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
+double readStoredTime(const std::string& text) {
+    if (text.empty()) return 0.0;
+    char* end = nullptr;
+    errno = 0;
+    const double stored = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(stored)) {
+        zen::logWarn("economy", "stored time '" + text + "' is not a number; read as 0");
+        return 0.0;
+    }
+    return stored;
+}
+
+bool isBeforeToday(const std::string& storedText, double now) {
+    const double midnight = zen::Clock::localMidnight(now);
+    return std::trunc(midnight - readStoredTime(storedText)) >= 1.0;
+}
+
+bool isBeforeToday(const std::string& storedText) {
+    return isBeforeToday(storedText, getCurrentLocalTime());
 }
 
 }  // namespace MYGAMESAPCE

@@ -68,4 +68,14 @@ bool getIsGreenHands(const std::string& productId);
 // Now, in seconds since 1970 with milliseconds, from the engine's clock service.
 double getCurrentLocalTime();
 
+// Moments are stored in the settings as text: seconds since 1970 with milliseconds.
+std::string timeText(double seconds);
+// The stored text as seconds; an empty text is 0 and an unreadable one logs a line and is 0 too,
+// so a damaged time reads as long ago and the day simply rolls over.
+double readStoredTime(const std::string& text);
+// Before today: at least one whole second lies between the stored moment and the local midnight
+// that began the day of now.
+bool isBeforeToday(const std::string& storedText, double now);
+bool isBeforeToday(const std::string& storedText);
+
 }  // namespace MYGAMESAPCE

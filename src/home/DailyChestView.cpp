@@ -31,24 +31,7 @@ bool& oneClosed() {
     return closed;
 }
 
-// A stored moment: seconds since 1970 as decimal text; empty reads as 0, the distant past.
-double storedMoment(SettingOption option) {
-    const std::string text = MYGAMESAPCE::getSettingOptionString(option);
-    if (text.empty()) return 0.0;
-    double seconds = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds)) {
-        // Read as the distant past, so the day rolls over and the chests are offered again.
-        zen::logWarn(kLogTag, "stored time '" + text + "' is not a number; read as 0");
-        return 0.0;
-    }
-    return seconds;
-}
-
-// Today's when less than one whole second lies between it and today's local midnight.
-bool isToday(double moment) { return std::trunc(zen::Clock::todayMidnight() - moment) < 1.0; }
-
-std::string nowText() { return zen::Value(MYGAMESAPCE::getCurrentLocalTime()).asString(); }
+std::string nowText() { return MYGAMESAPCE::timeText(MYGAMESAPCE::getCurrentLocalTime()); }
 
 }  // namespace
 
@@ -100,7 +83,8 @@ void DailyChestView::onExit() {
 void DailyChestView::set(std::function<void(bool)> onClose) { onClose_ = std::move(onClose); }
 
 void DailyChestView::updateTime() {
-    if (isToday(storedMoment(SettingOption::simpleChestOpenTime))) {
+    if (!MYGAMESAPCE::isBeforeToday(
+            MYGAMESAPCE::getSettingOptionString(SettingOption::simpleChestOpenTime))) {
         if (MYGAMESAPCE::getSettingOptionInt(SettingOption::simpleChestNum, 0) > 0 && timeText) {
             timeText->setString(kResetTomorrow);
             timeText->setScale(kTimeNoteScale);

@@ -336,27 +336,6 @@ void MainScene::updateName() {
 
 // ---------------------------------------------------------------- daily data and dots
 
-bool MainScene::isBeforeToday(const std::string& text, double now) {
-    double stored = 0;
-    if (!text.empty()) {
-        char* end = nullptr;
-        errno = 0;
-        stored = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(stored)) {
-            zen::logWarn(kLogTag, "stored time '" + text + "' is not a number; read as 0");
-            stored = 0;
-        }
-    }
-    const double midnight = zen::Clock::localMidnight(now);
-    return std::trunc(midnight - stored) >= 1.0;
-}
-
-std::string MainScene::timeText(double seconds) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    return text;
-}
-
 void MainScene::updateDailyData() {
     using namespace MYGAMESAPCE;
     const double now = getCurrentLocalTime();

@@ -57,11 +57,6 @@ public:
     // Lets the view stack build a fresh home screen when play ends.
     static void registerHomeFactory();
 
-    // A stored moment ("seconds since 1970" text) lies before today's local midnight by at least
-    // one whole second. Empty or unreadable text reads as 0, so it is always before today.
-    static bool isBeforeToday(const std::string& timeText, double now);
-    // Seconds since 1970 as stored: decimal with milliseconds.
-    static std::string timeText(double seconds);
     // Settles requested exchanges by each row's newest record (see checkGameCoin).
     static void settleExchanges(const std::vector<ExchangeData>& records);
     // Process-wide flags of this run of the app (never reset while it runs).

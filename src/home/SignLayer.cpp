@@ -36,14 +36,6 @@ bool& closedThisRun() {
     return closed;
 }
 
-// A stored moment is today when fewer than one whole second lies between it and today's local
-// midnight (an empty or unreadable text reads as 1970, long before).
-bool isToday(const std::string& timeText) {
-    const double then = zen::Value(timeText).asDouble();
-    const double midnight = zen::Clock::localMidnight(MYGAMESAPCE::getCurrentLocalTime());
-    return std::trunc(midnight - then) < 1.0;
-}
-
 std::string dayGemsLabel(int count) { return "X" + std::to_string(count); }
 
 zen::Vec2 worldPositionOf(const zen::Node* node) {
@@ -114,7 +106,8 @@ void SignLayer::onExit() {
 }
 
 void SignLayer::checkTodayStatus() {
-    claimed_ = isToday(MYGAMESAPCE::getSettingOptionString(SettingOption::lastSignTime));
+    claimed_ = !MYGAMESAPCE::isBeforeToday(
+        MYGAMESAPCE::getSettingOptionString(SettingOption::lastSignTime));
     if (claimed_) {
         collectButton->setEnabled(false);
         doubleButton->setTouchEnabled(false);
@@ -196,7 +189,7 @@ void SignLayer::giveReward() {
     ++dayIndex_;
     MYGAMESAPCE::setSettingOptionInt(SettingOption::signDay, dayIndex_);
     MYGAMESAPCE::setSettingOptionString(SettingOption::lastSignTime,
-                                        zen::Value(MYGAMESAPCE::getCurrentLocalTime()).asString());
+                                        MYGAMESAPCE::timeText(MYGAMESAPCE::getCurrentLocalTime()));
     refreshCells();
 
     const zen::Node* claimedCell = dayNodes[(dayIndex_ - 1) % kDays];

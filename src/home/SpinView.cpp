@@ -43,14 +43,6 @@ bool& closedThisRun() {
     return closed;
 }
 
-// A stored moment is before today when at least one whole second lies between it and today's
-// local midnight (an empty or unreadable text reads as 1970).
-bool isBeforeToday(const std::string& timeText) {
-    const double then = zen::Value(timeText).asDouble();
-    const double midnight = zen::Clock::localMidnight(MYGAMESAPCE::getCurrentLocalTime());
-    return std::trunc(midnight - then) >= 1.0;
-}
-
 std::string spinsLeftLabel(int used) {
     char text[32];
     std::snprintf(text, sizeof text, "Spin(%d/%d)", SpinView::kSpinsPerDay - used,
@@ -112,9 +104,11 @@ void SpinView::onExit() {
 }
 
 void SpinView::rollOverDailyCount() {
-    if (!isBeforeToday(MYGAMESAPCE::getSettingOptionString(SettingOption::spinCurTime))) return;
+    if (!MYGAMESAPCE::isBeforeToday(
+            MYGAMESAPCE::getSettingOptionString(SettingOption::spinCurTime)))
+        return;
     MYGAMESAPCE::setSettingOptionString(SettingOption::spinCurTime,
-                                        zen::Value(MYGAMESAPCE::getCurrentLocalTime()).asString());
+                                        MYGAMESAPCE::timeText(MYGAMESAPCE::getCurrentLocalTime()));
     MYGAMESAPCE::setSettingOptionInt(SettingOption::spinCount, 0);
 }
 

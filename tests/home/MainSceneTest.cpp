@@ -170,7 +170,7 @@ TEST_F(MainSceneTest, TheSameDayAgainRollsNothingOverAndOpensNoPopupByItself) {
     EXPECT_TRUE(home()->signRed->isVisible());
 
     // Claimed today (the sign-in records that), then a new run of the app on the same day.
-    setSettingOptionString(SettingOption::lastSignTime, MainScene::timeText(now_));
+    setSettingOptionString(SettingOption::lastSignTime, MYGAMESAPCE::timeText(now_));
     zen::ResetHooks::runAll();
     ASSERT_FALSE(MainScene::isSignOpened());
     Orvane::HostBridge::install(host_);
@@ -192,26 +192,26 @@ TEST_F(MainSceneTest, AStoredTimeCountsAsBeforeTodayFromOneWholeSecondBeforeMidn
         bool before;
     };
     const Case cases[] = {
-        {"0.4 s before midnight", MainScene::timeText(midnight_ - 0.4), false},
-        {"1.0 s before midnight", MainScene::timeText(midnight_ - 1.0), true},
-        {"today", MainScene::timeText(midnight_ + 5), false},
+        {"0.4 s before midnight", MYGAMESAPCE::timeText(midnight_ - 0.4), false},
+        {"1.0 s before midnight", MYGAMESAPCE::timeText(midnight_ - 1.0), true},
+        {"today", MYGAMESAPCE::timeText(midnight_ + 5), false},
         {"empty", "", true},
         {"not a number", "yesterday", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MainScene::isBeforeToday(c.stored, now_), c.before);
+        EXPECT_EQ(MYGAMESAPCE::isBeforeToday(c.stored, now_), c.before);
     }
     EXPECT_EQ(linesWith("'yesterday' is not a number"), 1);
 
     // Through the screen: a counter stays when its time is 0.4 s before midnight, and rolls over
     // at 1.0 s, each roll-over on its own.
-    setSettingOptionString(SettingOption::spinCurTime, MainScene::timeText(midnight_ - 0.4));
+    setSettingOptionString(SettingOption::spinCurTime, MYGAMESAPCE::timeText(midnight_ - 0.4));
     setSettingOptionInt(SettingOption::spinCount, 4);
     setSettingOptionString(SettingOption::simpleChestOpenTime,
-                           MainScene::timeText(midnight_ - 1.0));
+                           MYGAMESAPCE::timeText(midnight_ - 1.0));
     setSettingOptionInt(SettingOption::simpleChestNum, 1);
-    setSettingOptionString(SettingOption::loginTime, MainScene::timeText(midnight_ - 0.4));
+    setSettingOptionString(SettingOption::loginTime, MYGAMESAPCE::timeText(midnight_ - 0.4));
     setSettingOptionInt(SettingOption::loginDay, 6);
     ASSERT_NE(startHome(), nullptr);
     EXPECT_EQ(getSettingOptionInt(SettingOption::spinCount), 4);
@@ -232,8 +232,8 @@ TEST_F(MainSceneTest, TheDotsHideOnlyOnceTheDaysSpinsOrBothChestsAreUsedUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.spins) + " spins, " + std::to_string(c.simple) + "/" +
                      std::to_string(c.gold) + " chests");
-        setSettingOptionString(SettingOption::spinCurTime, MainScene::timeText(now_));
-        setSettingOptionString(SettingOption::simpleChestOpenTime, MainScene::timeText(now_));
+        setSettingOptionString(SettingOption::spinCurTime, MYGAMESAPCE::timeText(now_));
+        setSettingOptionString(SettingOption::simpleChestOpenTime, MYGAMESAPCE::timeText(now_));
         setSettingOptionInt(SettingOption::spinCount, c.spins);
         setSettingOptionInt(SettingOption::simpleChestNum, c.simple);
         setSettingOptionInt(SettingOption::goldChestNum, c.gold);
