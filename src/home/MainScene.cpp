@@ -24,10 +24,14 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/services/AudioEngine.h"
+#include "home/DailyChestView.h"
+#include "home/SignLayer.h"
+#include "home/SpinView.h"
 #include "platform/MobClickCpp.h"
 #include "platform/MoxuManager.h"
 #include "platform/SceneEventLog.h"
 #include "play/FightLayer.h"
+#include "profile/PlayerName.h"
 #include "ui/DesignResolution.h"
 #include "ui/PopViewManage.h"
 
@@ -648,11 +652,40 @@ void MainScene::c_player(zen::Node* /*sender*/) { openPlayerName(); }
 void MainScene::c_spin(zen::Node* /*sender*/) { openSpinView(); }
 void MainScene::c_chest(zen::Node* /*sender*/) { openDailyChest(); }
 
-// Each of these pushes its popup once that popup is part of the game; the sign-in, spin and chest
-// popups get a close callback that pops them and refreshes the dots (checkShowRed).
-void MainScene::openSignLayer() { zen::logInfo(kLogTag, "SignLayer is not built yet"); }
-void MainScene::openSpinView() { zen::logInfo(kLogTag, "SpinView is not built yet"); }
-void MainScene::openDailyChest() { zen::logInfo(kLogTag, "DailyChestView is not built yet"); }
-void MainScene::openPlayerName() { zen::logInfo(kLogTag, "PlayerName is not built yet"); }
+// The sign-in, spin and chest popups close by popping themselves off the stack and refreshing the
+// dots; the callback holds the screen weakly, since a popup can outlive a home screen that left.
+std::function<void()> MainScene::popAndRefresh() {
+    auto self = weakSelf<MainScene>();
+    return [self] {
+        PopViewManage::getInstance()->popView();
+        if (MainScene* home = self.get()) home->checkShowRed();
+    };
+}
+
+void MainScene::openSignLayer() {
+    SignLayer* view = SignLayer::create();
+    if (!view) return;  // the view has said why
+    view->closeCallback = popAndRefresh();
+    PopViewManage::getInstance()->pushView(view);
+}
+
+void MainScene::openSpinView() {
+    SpinView* view = SpinView::create();
+    if (!view) return;
+    view->closeCallback = popAndRefresh();
+    PopViewManage::getInstance()->pushView(view);
+}
+
+void MainScene::openDailyChest() {
+    DailyChestView* view = DailyChestView::create();
+    if (!view) return;
+    view->set([close = popAndRefresh()](bool) { close(); });
+    PopViewManage::getInstance()->pushView(view);
+}
+
+void MainScene::openPlayerName() {
+    if (PlayerName* view = PlayerName::create()) PopViewManage::getInstance()->pushView(view);
+}
+
 void MainScene::openShop() { zen::logInfo(kLogTag, "ShopView is not built yet"); }
 void MainScene::openMoreGame() { zen::logInfo(kLogTag, "MoreGame is not built yet"); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,7 @@ private:
     void closeSettings();
 
     // The popups other parts of the home subsystem provide.
+    std::function<void()> popAndRefresh();
     void openSignLayer();
     void openSpinView();
     void openDailyChest();

@@ -15,17 +15,25 @@
 #include "engine/core/Scene.h"
 #include "engine/events/KeyCode.h"
 #include "home/MainScene.h"
+#include "home/SignLayer.h"
 #include "ui/DesignResolution.h"
 
 namespace {
 
 using namespace MYGAMESAPCE;
 
-constexpr const char* kSignOpenedLine = "SignLayer is not built yet";
 constexpr const char* kShopOpenedLine = "ShopView is not built yet";
 
 class MainSceneTest : public HomePopupTest {
 protected:
+    static bool signOnTop() {
+        return PopViewManage::getInstance()->getCurViewTypeID() == SignLayer::kViewTypeId;
+    }
+    // The sign-in popup opens by itself a second after a fresh home screen shows; a player
+    // closes it before doing anything else there.
+    static void closeSignIfOpen() {
+        if (signOnTop()) PopViewManage::getInstance()->popView();
+    }
     void SetUp() override {
         HomePopupTest::SetUp();
         THEME_UNLOCK.clear();
@@ -66,6 +74,7 @@ protected:
     }
     // Play and back, as the play screen's way home does it.
     MainScene* playAndComeBack() {
+        closeSignIfOpen();
         EXPECT_TRUE(tap("Continue"));
         frames(2);
         EXPECT_EQ(topViewType(), 2);
@@ -146,9 +155,9 @@ TEST_F(MainSceneTest, AFreshInstallRollsEveryDayOverAndOpensTheSignInASecondAfte
     ASSERT_NE(view->signRed, nullptr);
     EXPECT_TRUE(view->signRed->isVisible());
     advance(0.9);
-    EXPECT_EQ(linesWith(kSignOpenedLine), 0) << "not before the second is up";
+    EXPECT_FALSE(signOnTop()) << "not before the second is up";
     advance(0.2);
-    EXPECT_EQ(linesWith(kSignOpenedLine), 1);
+    EXPECT_TRUE(signOnTop());
     EXPECT_TRUE(getSettingOptionBool(SettingOption::todayShowSign));
     EXPECT_TRUE(MainScene::isSignOpened());
     EXPECT_EQ(callsStartingWith("showBanner"), 1);
@@ -157,7 +166,7 @@ TEST_F(MainSceneTest, AFreshInstallRollsEveryDayOverAndOpensTheSignInASecondAfte
 TEST_F(MainSceneTest, TheSameDayAgainRollsNothingOverAndOpensNoPopupByItself) {
     ASSERT_NE(startHome(), nullptr);
     advance(1.5);
-    ASSERT_EQ(linesWith(kSignOpenedLine), 1);
+    ASSERT_TRUE(signOnTop());
     setSettingOptionInt(SettingOption::spinCount, 3);
     setSettingOptionInt(SettingOption::goldChestNum, 2);
     const std::string loginTime = getSettingOptionString(SettingOption::loginTime);
@@ -166,7 +175,7 @@ TEST_F(MainSceneTest, TheSameDayAgainRollsNothingOverAndOpensNoPopupByItself) {
     now_ += 3 * 3600;
     ASSERT_NE(playAndComeBack(), nullptr);
     advance(2.0);
-    EXPECT_EQ(linesWith(kSignOpenedLine), 1);
+    EXPECT_FALSE(signOnTop()) << "not opened by itself again";
     EXPECT_TRUE(home()->signRed->isVisible());
 
     // Claimed today (the sign-in records that), then a new run of the app on the same day.
@@ -178,7 +187,7 @@ TEST_F(MainSceneTest, TheSameDayAgainRollsNothingOverAndOpensNoPopupByItself) {
     ASSERT_NE(view, nullptr);
     advance(2.0);
     EXPECT_FALSE(view->signRed->isVisible());
-    EXPECT_EQ(linesWith(kSignOpenedLine), 1);
+    EXPECT_FALSE(signOnTop()) << "not opened by itself again";
     EXPECT_EQ(getSettingOptionInt(SettingOption::loginDay), 1);
     EXPECT_EQ(getSettingOptionInt(SettingOption::spinCount), 3);
     EXPECT_EQ(getSettingOptionInt(SettingOption::goldChestNum), 2);
@@ -276,6 +285,7 @@ TEST_F(MainSceneTest, TheShopWaitsGreyForThePPSwitchForFifteenSeconds) {
             ASSERT_EQ(reports.size(), 2u);
             EXPECT_NE(reports[0].find("|PPNum|0.0000000||"), std::string::npos) << reports[0];
             EXPECT_NE(reports[1].find("|CoinNum|0||"), std::string::npos) << reports[1];
+            closeSignIfOpen();
             tapWhere(view->shopButton);
             EXPECT_EQ(linesWith(kShopOpenedLine), 1);
         } else {
@@ -431,6 +441,7 @@ TEST_F(MainSceneTest, TheSettingsPanelSlidesOpenAndShutAndIgnoresATapMidSlide) {
     MainScene* view = startHome();
     ASSERT_NE(view, nullptr);
     advance(1.5);  // past the sign-in's own opening
+    closeSignIfOpen();
     ASSERT_FALSE(view->isSettingsOpen());
 
     ASSERT_TRUE(tap("Button_setting"));
