@@ -14,6 +14,7 @@
 #include "data/SaveFile.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/testing/NodeFinder.h"
 #include "play/FightLayer.h"
 #include "ui/DesignResolution.h"
 
@@ -64,6 +65,18 @@ protected:
         advance(kFrame);
         return view;
     }
+
+    // The saved run restored and its resume question answered "yes" (keep the board), so the
+    // board takes taps.
+    FightLayer* openResumed() {
+        FightLayer* view = openScreen();
+        if (!view) return nullptr;
+        frames(kResumeQuestionFrames);
+        EXPECT_TRUE(zen::testing::tapNode("Button_yes"));
+        return view;
+    }
+    // The question pops in (0.3 s) before it can be answered.
+    static constexpr int kResumeQuestionFrames = 20;
 
     // A finger going down and up at a world point.
     static void tapAt(const zen::Vec2& world) {
