@@ -64,7 +64,9 @@ protected:
         saveRun(cells, level, score);
         FightLayer* view = openResumed();
         EXPECT_NE(view, nullptr);
-        if (view) EXPECT_EQ(stack()->getCurViewTypeID(), FightLayer::kViewTypeId);
+        if (view) {
+            EXPECT_EQ(stack()->getCurViewTypeID(), FightLayer::kViewTypeId);
+        }
         return view;
     }
 
