@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "board/RandomSources.h"
+#include "board/RandomTools.h"
 #include "board/StarData.h"
+#include "cashout/PPCashView.h"
 #include "data/Economy.h"
 #include "data/FlyInEffects.h"
 #include "data/LocalLanguage.h"
@@ -17,14 +19,23 @@
 #include "data/SettingAccess.h"
 #include "data/Sound.h"
 #include "data/ThemeResources.h"
+#include "dialogs/ExitRateLayer.h"
+#include "dialogs/TipsView.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "home/BuyPropView.h"
+#include "home/ChestView.h"
+#include "home/OpenRewardView.h"
+#include "home/TaskView.h"
 #include "platform/MobClickCpp.h"
+#include "platform/MoxuManager.h"
+#include "platform/SceneEventLog.h"
+#include "platform/SceneEventTable.h"
 #include "play/CheckGameEndTipView.h"
+#include "play/GameOverLayer.h"
 #include "play/Item1Pop.h"
 #include "play/LevelLayer.h"
 #include "play/PauseLayer.h"
@@ -60,8 +71,6 @@ constexpr float kPraiseSquashY = 0.6f;
 constexpr float kPraiseRestore = 0.1167f;
 constexpr float kPraiseHold = 0.25f;
 constexpr float kPraiseOut = 0.1f;
-// Levels 3 and 4 are groups of ten or more: the achievement reward, at most once this often.
-constexpr double kComboRewardGap = 10.0;
 
 // Booster bobbing: up to (0, 12), then down to (0, 7) at its own pace.
 const zen::Vec2 kBobHigh{0, 12};
@@ -319,11 +328,7 @@ void FightLayer::onEnter() {
 
     if (isResumed_) {
         isResumed_ = false;
-        // The "continue?" question lives with the small dialogs; until the play screen can open
-        // it, the restored board simply stays in play, which is the answer "yes".
-        zen::logInfo(kLogTag, "resumed level " + std::to_string(gameLogic_->level()) +
-                                  " at score " + std::to_string(gameLogic_->score()));
-        hint();
+        askToResume();
     }
 }
 
@@ -785,6 +790,8 @@ void FightLayer::stopHint() {
 
 void FightLayer::hint() {
     stopHint();
+    // The guide shows its own group; a hint pulsing another one under it would mislead.
+    if (isGuiding_) return;
     GameEngine* engine = gameEngine_.get();
     // The engine lives as long as the screen, and the action dies with the screen.
     this->runAction(zen::tagged(
@@ -794,26 +801,325 @@ void FightLayer::hint() {
         kHintTag));
 }
 
-// ---------------------------------------------------------------- end of board
+// ---------------------------------------------------------------- level end
 
 void FightLayer::setOverSocre(int bonus, bool final) {
-    if (overAddText) {
-        overAddText->setString(std::to_string(bonus));
-        overAddText->setVisible(!final);
+    if (!overAddText) {
+        // Without the label the board still has to end.
+        if (final) {
+            setProgress(false);
+            showPassLvEffect();
+            callfunc(true);
+        }
+        return;
     }
-    if (final) callfunc(true);
+    // Each pulse replaces the last, so only the final fly can end the board, and only once.
+    overAddText->stopAllActions();
+    overAddText->setString(std::to_string(bonus));
+    overAddText->setVisible(true);
+    overAddText->setScale(1);
+    if (zen::Node* parent = overAddText->getParent()) {
+        const zen::Size win = zen::Director::getInstance()->getWinSize();
+        overAddText->setPosition(
+            parent->convertToNodeSpace(zen::Vec2(win.width * 0.5f, win.height * 0.5f)));
+    }
+    std::vector<zen::ActionPtr> steps;
+    steps.push_back(zen::scaleTo(kBonusPulseTime, kBonusPulseScale));
+    steps.push_back(zen::scaleTo(kBonusPulseTime, 1));
+    if (final) {
+        zen::Vec2 target = overAddText->getPosition();
+        zen::Node* barParent = progressBar ? progressBar->getParent() : nullptr;
+        if (barParent && barParent->getParent() && overAddText->getParent())
+            target = overAddText->getParent()->convertToNodeSpace(
+                barParent->getParent()->convertToWorldSpace(barParent->getPosition()));
+        auto self = weakSelf<FightLayer>();
+        steps.push_back(
+            zen::spawn(zen::moveTo(kBonusFlyTime, target), zen::scaleTo(kBonusFlyTime, 0)));
+        steps.push_back(zen::call([self] {
+            if (FightLayer* view = self.get()) view->callfunc(true);
+        }));
+    }
+    overAddText->runAction(zen::seq(std::move(steps)));
+    if (final) {
+        // The bonus is in the score already; the bar and the completion effect need not wait.
+        setProgress(false);
+        showPassLvEffect();
+    }
 }
 
 void FightLayer::callfunc(bool boardEnded) {
     if (!boardEnded) {
         isTouchLocked_ = false;
         hint();
+        if (hasComboReward_) {
+            hasComboReward_ = false;
+            showAchievementReward();
+        } else if (hasChestReward_) {
+            hasChestReward_ = false;
+            showChest(nullptr);
+        }
         return;
     }
     stopHint();
-    zen::logInfo(kLogTag, std::string("board ended, level ") +
-                              (gameLogic_->isPassLv() ? "passed" : "failed") +
-                              ": the level end takes over here");
+    if (!gameLogic_->isPassLv()) {
+        showGameOver();
+        // At once: quitting the app on the game-over popup must not bring the failed board back.
+        deleteSave();
+        return;
+    }
+    const std::string level = std::to_string(gameLogic_->level());
+    umeng::MobClickCpp::finishLevel(level.c_str());
+    if (gameLogic_->score() > MYGAMESAPCE::getMaxSocre())
+        MYGAMESAPCE::setMaxSocre(gameLogic_->score());
+    if (hasChestReward_) {
+        hasChestReward_ = false;
+        auto self = weakSelf<FightLayer>();
+        showChest([self] {
+            if (FightLayer* view = self.get()) view->overCongratulation();
+        });
+        return;
+    }
+    overCongratulation();
+}
+
+OpenRewardView* FightLayer::makeRewardPopup(const char* ppScene, const char* coinScene) {
+    OpenRewardView* popup = OpenRewardView::create();
+    if (!popup) return nullptr;
+    popup->setIsOpen(false);
+    const bool ppOn = MYGAMESAPCE::getIsTurnPP();
+    bool pp = false;
+    if (ppOn && MYGAMESAPCE::isCanGetPP()) {
+        std::vector<int> draws;
+        MYGAMESAPCE::addWeightVt(draws, static_cast<int>(RewardMode::PP),
+                                 MYGAMESAPCE::getRewardPPWeihgt());
+        MYGAMESAPCE::addWeightVt(draws, static_cast<int>(RewardMode::Gems),
+                                 MYGAMESAPCE::getRewardCoinWeihgt());
+        pp = MYGAMESAPCE::randIntVt(draws) == static_cast<int>(RewardMode::PP);
+    }
+    const char* scene = pp ? ppScene : coinScene;
+    popup->setEventSceneName(scene);
+    popup->setSDKEventLogData(SceneEventTable::events(scene));
+    if (pp)
+        popup->setRewardMode(RewardMode::PP, MYGAMESAPCE::getRandomPPNum(), false);
+    else
+        popup->setRewardMode(RewardMode::Gems, static_cast<float>(kCoinReward), false);
+    // PP can only be claimed by video, so the player needs a way out; coins are collected anyway.
+    popup->setShowCloseBtn(pp ? 1 : 0);
+    popup->setIsDoubleVideo(!pp);
+    const bool rated = MYGAMESAPCE::getSettingOptionBool(SettingOption::isRated);
+    popup->setShowCommet(!rated && (pp || !ppOn));
+    return popup;
+}
+
+void FightLayer::showAchievementReward() {
+    OpenRewardView* popup = makeRewardPopup("OnAchievementPP", "OnAchievementCoin");
+    if (!popup) {
+        zen::logError(kLogTag, "the reward popup did not load; the achievement gives nothing");
+        return;
+    }
+    MYGAMESAPCE::setSettingOptionInt(
+        SettingOption::rewardShowDay,
+        MYGAMESAPCE::getSettingOptionInt(SettingOption::rewardShowDay) + 1);
+    auto self = weakSelf<FightLayer>();
+    popup->closeCallback = [self](bool rate) {
+        if (FightLayer* view = self.get()) view->onAchievementClosed(rate);
+    };
+    PopViewManage::getInstance()->pushView(popup);
+}
+
+void FightLayer::onAchievementClosed(bool rate) {
+    lastRewardTime_ = zen::Director::getInstance()->getTotalTime();
+    PopViewManage::getInstance()->popView();
+    if (hasChestReward_) {
+        hasChestReward_ = false;
+        showChest(nullptr);
+    } else if (rate) {
+        if (ExitRateLayer* rating = ExitRateLayer::create())
+            PopViewManage::getInstance()->pushView(rating);
+    }
+}
+
+void FightLayer::showChest(std::function<void()> onClose) {
+    zen::Sprite* root = PopViewManage::getInstance()->getPopRootNode();
+    ChestView* chest = root ? ChestView::create() : nullptr;
+    if (!chest) {
+        zen::logError(kLogTag, "the chest cannot be shown; play goes on without it");
+        if (onClose) onClose();
+        return;
+    }
+    chest->set(std::move(onClose));
+    root->addChild(chest, ChestView::kZOrder);
+}
+
+void FightLayer::overCongratulation() {
+    OpenRewardView* popup = makeRewardPopup("OnScensePassPP", "OnScensePassCoin");
+    const int level = gameLogic_->level();
+    if (!popup) {
+        zen::logError(kLogTag, "the reward popup did not load; on to the next level");
+        nextStart();
+        return;
+    }
+    MYGAMESAPCE::setSettingOptionInt(
+        SettingOption::rewardShowDay,
+        MYGAMESAPCE::getSettingOptionInt(SettingOption::rewardShowDay) + 1);
+    SceneEventLog::send("CheckpointsVictory", SceneStage::VideoSucceeded,
+                        SceneEventLog::value(level));
+    auto self = weakSelf<FightLayer>();
+    popup->closeCallback = [self](bool rate) {
+        FightLayer* view = self.get();
+        if (!view) return;
+        PopViewManage::getInstance()->popView();
+        if (rate) {
+            if (ExitRateLayer* rating = ExitRateLayer::create())
+                PopViewManage::getInstance()->pushView(rating);
+        }
+        // On the play screen, so it is dropped if the screen goes first.
+        view->runAction(zen::seq(zen::delay(kNextLevelDelay), zen::call([self] {
+                                     if (FightLayer* v = self.get()) v->nextStart();
+                                 })));
+    };
+    PopViewManage::getInstance()->pushView(popup);
+}
+
+void FightLayer::nextStart() {
+    isEndTipShown_ = false;
+    gameLogic_->setNextLevel();
+    resetData(false);
+    initStage();
+    if (timeline) timeline->play(kResetAnimation, false);
+    showLevelLayer();
+    const int level = gameLogic_->level();
+    if (MYGAMESAPCE::getSettingOptionInt(SettingOption::hightContinueLevel) < level)
+        MYGAMESAPCE::setSettingOptionInt(SettingOption::hightContinueLevel, level);
+    checkTaskRed();
+}
+
+void FightLayer::showGameOver() {
+    GameOverLayer* popup = GameOverLayer::create();
+    if (!popup) {
+        // Without the popup there is nothing to continue with: the failure stands.
+        zen::logError(kLogTag, "the game-over popup did not load; the level is given up");
+        saveMaxSocreExit();
+        return;
+    }
+    popup->setScore(std::to_string(gameLogic_->score()));
+    auto self = weakSelf<FightLayer>();
+    popup->set(
+        [self] {
+            FightLayer* view = self.get();
+            if (!view) return;
+            PopViewManage::getInstance()->popView();
+            view->reStart();
+        },
+        [self] {
+            FightLayer* view = self.get();
+            if (!view) return;
+            SceneEventLog::send("CheckpointsFailure", SceneStage::VideoSucceeded,
+                                SceneEventLog::value(view->gameLogic_->level()));
+            PopViewManage::getInstance()->popView();
+            view->saveMaxSocreExit();
+        });
+    PopViewManage::getInstance()->pushView(popup);
+}
+
+void FightLayer::reStart() {
+    isEndTipShown_ = false;
+    LevelData& data = gameLogic_->levelData();
+    data.continued = 1;
+    levelStartScore_ += kContinueBonus;
+    showResurrectionWord();
+    gameLogic_->resetAddSorce();
+    data.score = levelStartScore_;
+    // Saves the new board, which brings back the save deleted when the level failed.
+    resetData(true);
+    initStage();
+    updateGems();
+    hint();
+}
+
+void FightLayer::showResurrectionWord() {
+    if (!progressBar) return;
+    zen::Sprite* word = zen::Sprite::create(kResurrectionWord);
+    if (!word) return;
+    const zen::Size bar = progressBar->getContentSize();
+    word->setAnchorPoint({1, 0.5f});
+    word->setPosition(bar.width, bar.height * kResurrectionHeight);
+    word->setOpacity(0);
+    progressBar->addChild(word);
+    word->runAction(zen::seq(zen::fadeIn(kResurrectionFadeIn), zen::delay(kResurrectionHold),
+                             zen::spawn(zen::moveBy(kResurrectionOut, {0, kResurrectionRise}),
+                                        zen::fadeOut(kResurrectionOut)),
+                             zen::removeSelf()));
+}
+
+void FightLayer::saveMaxSocreExit() {
+    const std::string level = std::to_string(gameLogic_->level());
+    umeng::MobClickCpp::failLevel(level.c_str());
+    if (gameLogic_->score() > MYGAMESAPCE::getMaxSocre())
+        MYGAMESAPCE::setMaxSocre(gameLogic_->score());
+    showReward();
+}
+
+void FightLayer::showReward() {
+    MYGAMESAPCE::stopSounds();
+    playSound("fail.mp3");
+    MoxuManager::showAd(MoxuManager::Interstitial, kFailureAdScene, nullptr);
+    // Going home takes this screen off the stack; it must outlive the call.
+    zen::RefPtr<FightLayer> keep(this);
+    PopViewManage::getInstance()->goToMainLayer();
+}
+
+void FightLayer::deleteSave() {
+    if (keepsSave_) MYGAMESAPCE::removeSaveData();
+}
+
+// ---------------------------------------------------------------- resume
+
+void FightLayer::askToResume() {
+    SceneEventLog::send(kResumeScene, SceneStage::Shown);
+    TipsView* tips = TipsView::create();
+    if (!tips) {
+        zen::logError(kLogTag, "the resume question did not load; the saved board stays");
+        hint();
+        return;
+    }
+    tips->setContent(kResumeQuestion);
+    tips->setCloseBtnVB(false);
+    auto self = weakSelf<FightLayer>();
+    tips->set([self](bool keep) {
+        FightLayer* view = self.get();
+        if (!view) return;
+        PopViewManage::getInstance()->popView();
+        view->onResumeAnswered(keep);
+    });
+    PopViewManage::getInstance()->pushView(tips);
+}
+
+void FightLayer::onResumeAnswered(bool keep) {
+    // Whatever the ad says later, the board in front of the player is in play meanwhile.
+    hint();
+    if (keep) return;
+    SceneEventLog::send(kResumeScene, SceneStage::VideoRequested);
+    auto self = weakSelf<FightLayer>();
+    MoxuManager::showAd(
+        MoxuManager::RewardVideo, kResumeScene,
+        [self](bool watched) {
+            if (FightLayer* view = self.get(); view && watched) view->startOver();
+        },
+        lifetime());
+}
+
+void FightLayer::startOver() {
+    SceneEventLog::send(kResumeScene, SceneStage::VideoSucceeded);
+    deleteSave();
+    playSound("select.mp3");
+    stopHint();
+    isEndTipShown_ = false;
+    gameLogic_->reset();
+    resetData(false);
+    initStage();
+    if (timeline) timeline->play(kResetAnimation, false);
+    showLevelLayer();
 }
 
 // ---------------------------------------------------------------- boosters, guide, buttons
@@ -1257,8 +1563,21 @@ void FightLayer::c_buyGem() {
     zen::logInfo(kLogTag, "shop asked for: it opens here once it is built");
 }
 
-void FightLayer::c_taskBtn() { zen::logInfo(kLogTag, "cash task asked for: it opens here"); }
-void FightLayer::c_buyPP() { zen::logInfo(kLogTag, "PP cash-out asked for: it opens here"); }
+void FightLayer::c_taskBtn() {
+    TaskView* task = TaskView::create();
+    if (!task) return;
+    task->setCurLv(gameLogic_->level());
+    auto self = weakSelf<FightLayer>();
+    // A claim may have moved the ladder on.
+    task->set([self](bool) {
+        if (FightLayer* view = self.get()) view->checkTaskRed();
+    });
+    PopViewManage::getInstance()->pushView(task);
+}
+
+void FightLayer::c_buyPP() {
+    if (PPCashView* cash = PPCashView::create()) PopViewManage::getInstance()->pushView(cash);
+}
 
 void FightLayer::saveAndExit() {
     saveData();

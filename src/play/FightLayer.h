@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "play/Star.h"
 #include "ui/BaseView.h"
 
+class OpenRewardView;
 struct StarData;
 class Item1Pop;
 
@@ -108,9 +111,41 @@ public:
     void hint();
     void stopHint();
 
-    // --- end of board and level transitions (built elsewhere; these say where they hook in) ---
+    // --- level end ---
+    // The end-of-board bonus: a pulse in the middle of the screen per star; the final one then
+    // flies to the score and ends the board.
+    static constexpr float kBonusPulseScale = 1.2f;
+    static constexpr float kBonusPulseTime = 0.05f;
+    static constexpr float kBonusFlyTime = 0.4f;
+    // A group of ten or more earns the achievement reward at most this often, counted from when
+    // the last one closed.
+    static constexpr double kComboRewardGap = 10.0;
+    static constexpr int kCoinReward = 30;
+    // The reward popup's close leaves this long before the next level's banner.
+    static constexpr float kNextLevelDelay = 0.5f;
+    // Each continue of a failed level starts it again this much higher.
+    static constexpr int kContinueBonus = 200;
+    static constexpr const char* kResurrectionWord = "resource/main_ui_word_resurrection.png";
+    static constexpr float kResurrectionHeight = 0.55f;
+    static constexpr float kResurrectionFadeIn = 0.3f;
+    static constexpr float kResurrectionHold = 0.8f;
+    static constexpr float kResurrectionRise = 50.0f;
+    static constexpr float kResurrectionOut = 0.4f;
+    static constexpr const char* kResumeQuestion = "Do you want to continue?";
+    static constexpr const char* kResumeScene = "OnScenseResume";
+    static constexpr const char* kFailureAdScene = "levelFailureDisplay";
+
     void setOverSocre(int bonus, bool final);
+    // false: a removal chain has settled and play goes on; true: the board is over.
     void callfunc(bool boardEnded);
+    void overCongratulation();
+    void nextStart();
+    void reStart();
+    void saveMaxSocreExit();
+    void showReward();
+    bool hasChestReward() const { return hasChestReward_; }
+    bool hasComboReward() const { return hasComboReward_; }
+    double getLastRewardTime() const { return lastRewardTime_; }
 
     // --- boosters, guide and the other buttons ---
     void c_useItem1();
@@ -186,7 +221,6 @@ public:
     SettingOption getUsingItem() const { return usingItem_; }
     bool isGuiding() const { return isGuiding_; }
     bool isEndTipShown() const { return isEndTipShown_; }
-    bool hasChestReward() const { return hasChestReward_; }
     Item1Pop* getItemPop() const { return itemPop_; }
     zen::LayerColor* getDimLayer() const { return dimLayer_.get(); }
     // The cells of the group the guide points at, in grid order (empty without a guide).
@@ -304,6 +338,23 @@ private:
     bool isEndTipShown_ = false;
     bool hasChestReward_ = false;
     bool hasComboReward_ = false;
-    double lastRewardTime_ = 0;
+    // Never, at first: the clock is the Director's, which starts at 0 with the program, and
+    // the first achievement must not wait for it to pass the gap.
+    double lastRewardTime_ = -std::numeric_limits<double>::infinity();
     int levelStartScore_ = 0;
+
+    // --- level end state ---
+    // The reward popup of a passed level or of an achievement, PP or coins by weight.
+    OpenRewardView* makeRewardPopup(const char* ppScene, const char* coinScene);
+    void showAchievementReward();
+    void onAchievementClosed(bool rate);
+    // The random chest above every view; `onClose` runs when it is done with or given up.
+    void showChest(std::function<void()> onClose);
+    void showGameOver();
+    void showResurrectionWord();
+    void askToResume();
+    void onResumeAnswered(bool keep);
+    void startOver();
+    // The detached screen never touches the player's saved run.
+    void deleteSave();
 };

@@ -3,6 +3,7 @@
 // the theme card, the settings panel, the back key, and the way to play and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,14 @@
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "data/ShopConfig.h"
+#include "dialogs/TipsView.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/events/KeyCode.h"
 #include "home/MainScene.h"
 #include "home/SignLayer.h"
+#include "play/FightLayer.h"
 #include "ui/DesignResolution.h"
 
 namespace {
@@ -77,7 +80,10 @@ protected:
         closeSignIfOpen();
         EXPECT_TRUE(tap("Continue"));
         frames(2);
-        EXPECT_EQ(topViewType(), 2);
+        // A run saved by the last visit is resumed, and the play screen asks first.
+        EXPECT_TRUE(topViewType() == FightLayer::kViewTypeId ||
+                    topViewType() == TipsView::kViewTypeId)
+            << topViewType();
         PopViewManage::getInstance()->goToMainLayer();
         frames(1);
         return home();
@@ -304,7 +310,14 @@ TEST_F(MainSceneTest, TheBalanceReportAndTheExchangeCheckRunOncePerRun) {
     ASSERT_NE(playAndComeBack(), nullptr);
     ASSERT_NE(playAndComeBack(), nullptr);
     EXPECT_EQ(callsStartingWith("exchangeListAll"), 1);
-    EXPECT_EQ(hostEvents().size(), 2u);
+    const std::vector<std::string> events = hostEvents();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) {
+                                return e.find("|PPNum|") != std::string::npos ||
+                                       e.find("|CoinNum|") != std::string::npos;
+                            }),
+              2)
+        << "one balance report per run";
     EXPECT_TRUE(MainScene::isExchangeChecked());
 }
 

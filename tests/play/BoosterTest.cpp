@@ -52,7 +52,7 @@ protected:
     }
     FightLayer* openBoard(const Cells& cells, int level = 1, int score = 0) {
         saveRun(cells, level, score);
-        FightLayer* view = openScreen();
+        FightLayer* view = openResumed();
         if (view) {
             EXPECT_FALSE(view->isTouchLocked());
         }

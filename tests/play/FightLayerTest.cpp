@@ -30,7 +30,7 @@ protected:
     FightLayer* openPlanted(bool twoTap, int level = 1, int score = 0) {
         MYGAMESAPCE::setSettingOptionBool(SettingOption::isTouchCheck, twoTap);
         saveRun(plantedBoard(), level, score);
-        FightLayer* view = openScreen();
+        FightLayer* view = openResumed();
         if (view) {
             EXPECT_FALSE(view->isTouchLocked());
         }
@@ -308,7 +308,7 @@ TEST_F(FightLayerTest, LeavingSavesTheBoardAndTheNextScreenRestoresIt) {
     view->saveAndExit();
     frames(2);
 
-    FightLayer* again = openScreen();
+    FightLayer* again = openResumed();
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isTouchLocked());  // a restored board skips the banner
     EXPECT_EQ(boardCells(again), played);
@@ -360,7 +360,7 @@ TEST_F(FightLayerTest, AGroupOfSixIsPraisedOverTheBoard) {
     for (int col = 0; col < 6; ++col) cells[cell(0, col)] = 0;
     cells[cell(1, 2)] = 4;  // it was colour 0 and would join the row
     saveRun(cells, 1, 0);
-    FightLayer* view = openScreen();
+    FightLayer* view = openResumed();
     ASSERT_NE(view, nullptr);
     GameEngine& engine = view->getGameEngine();
     ASSERT_EQ(engine.findSameStarNum(engine.getStarData(0, 0)), 6);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,8 +16,15 @@
 #include "board/StarData.h"
 #include "data/LocalLanguage.h"
 #include "data/SaveFile.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/testing/NodeFinder.h"
+#include "home/ChestView.h"
+#include "platform/AndroidMoxuSDK.h"
+#include "platform/HostBridge.h"
+#include "platform/MobClickCpp.h"
+#include "platform/PlatformTestEnv.h"
 #include "play/FightLayer.h"
 #include "ui/DesignResolution.h"
 
@@ -65,6 +76,18 @@ protected:
         return view;
     }
 
+    // The saved run restored and its resume question answered "yes" (keep the board), so the
+    // board takes taps.
+    FightLayer* openResumed() {
+        FightLayer* view = openScreen();
+        if (!view) return nullptr;
+        frames(kResumeQuestionFrames);
+        EXPECT_TRUE(zen::testing::tapNode("Button_yes"));
+        return view;
+    }
+    // The question pops in (0.3 s) before it can be answered.
+    static constexpr int kResumeQuestionFrames = 20;
+
     // A finger going down and up at a world point.
     static void tapAt(const zen::Vec2& world) {
         director()->getEventDispatcher().dispatchTouchBegan(0, world);
@@ -101,4 +124,76 @@ protected:
     }
 
     zen::RefPtr<zen::Sprite> root_;
+};
+
+// The play screen with a recording host: tests answer its videos and read what reached the host,
+// the view stack and the analytics log.
+class FightHostTest : public FightTest {
+protected:
+    void SetUp() override {
+        FightTest::SetUp();
+        host_ = std::make_shared<RecordingHost>();
+        Orvane::HostBridge::install(host_);
+    }
+
+    void TearDown() override {
+        Orvane::HostBridge::install(nullptr);
+        zen::MainThreadQueue::shared().drain();  // no answer leaks into the next test
+        FightTest::TearDown();
+    }
+
+    // The host answering the pending rewarded video, and the frames it takes to arrive.
+    static void answerVideo(bool watched) {
+        AndroidMoxuSDK::onShowVideoCall(1, watched ? 0 : 1);
+        frames(3);
+    }
+
+    // Host calls that start with `prefix`, the prefix cut off ("eventLog ", "showAd ").
+    std::vector<std::string> hostCalls(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& call : host_->calls)
+            if (call.rfind(prefix, 0) == 0) out.push_back(call.substr(prefix.size()));
+        return out;
+    }
+    int hostCallCount(const std::string& call) const {
+        int n = 0;
+        for (const std::string& c : host_->calls) n += c == call;
+        return n;
+    }
+
+    // The umeng lines written so far, as "call [args]".
+    std::vector<std::string> umengLines() const {
+        std::ifstream in(umeng::MobClickCpp::logPath(), std::ios::binary);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) {
+            const auto json = nlohmann::json::parse(line);
+            out.push_back(json["call"].get<std::string>() + " " + json["args"].dump());
+        }
+        return out;
+    }
+
+    // The view in the top wrapper of the stack, if it is a V.
+    template <class V>
+    V* topView() const {
+        zen::Node* wrapper = root_->getChildByTag(stack()->getCurTag());
+        if (!wrapper) return nullptr;
+        return dynamic_cast<V*>(wrapper->getChildByTag(PopViewManage::kViewTag));
+    }
+    // The random chest, which sits on the stack root above every wrapper.
+    ChestView* chestOnRoot() const {
+        for (const auto& child : root_->getChildren())
+            if (auto* chest = dynamic_cast<ChestView*>(child.get())) return chest;
+        return nullptr;
+    }
+
+    // Steps the clock until `done` holds (at most `seconds`).
+    static bool runUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            advance(kFrame);
+        }
+        return done();
+    }
+
+    std::shared_ptr<RecordingHost> host_;
 };

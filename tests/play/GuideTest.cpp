@@ -55,7 +55,7 @@ protected:
 
     FightLayer* openBoard(const Cells& cells) {
         saveRun(cells, 1, 0);
-        return openScreen();
+        return openResumed();
     }
 
     static CellList sorted(CellList cells) {
@@ -138,8 +138,13 @@ TEST_F(GuideTest, TheHandPointsAtTheRightmostLowestStarAndOnlyTheGroupTakesATap)
     auto* touch = dynamic_cast<zen::Text*>(view->getNodeByName("Guide_touch"));
     ASSERT_NE(touch, nullptr);
     EXPECT_EQ(touch->getString(), "Tap to continue");
-    advance(1.0);
-    EXPECT_NEAR(touch->getOpacity(), FightLayer::kGuidePulseOpacity, 3);
+    // One full pulse, wherever in it the screen is by now: down to its floor and back up.
+    int lowest = 255;
+    for (int i = 0; i < 2 * 60; ++i) {
+        frames(1);
+        lowest = std::min(lowest, static_cast<int>(touch->getOpacity()));
+    }
+    EXPECT_NEAR(lowest, FightLayer::kGuidePulseOpacity, 3);
 
     // Everything but the group is ignored: another group, a lone star, off the board, buttons.
     const std::vector<int> before = boardCells(view);
