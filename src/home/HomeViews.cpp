@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "home/BuyPropView.h"
 #include "home/ChestView.h"
+#include "home/ShopView.h"
 #include "home/TaskView.h"
 #include "ui/PopViewManage.h"
 #include "ui/ViewCatalog.h"
@@ -61,4 +62,5 @@ void registerHomeViews(ViewCatalog& catalog) {
     catalog.add("BuyPropView", sampleBuyProp);
     catalog.add("TaskView", sampleTask);
     catalog.add("ChestView", sampleChest);
+    catalog.add("ShopView", [] { return ShopView::create(); });
 }

@@ -10,6 +10,7 @@ import gen_font
 import gen_kit
 import gen_particles
 import gen_reward
+import gen_shop
 import gen_skeletal
 import gen_sounds
 import gen_stars
@@ -24,6 +25,7 @@ STEPS = [
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
     ("reward", gen_reward.main),
+    ("shop", gen_shop.main),
     ("particles", gen_particles.main),
     ("skeletons", gen_skeletal.main),
     ("font", gen_font.main),
