@@ -60,7 +60,8 @@ void ExchangeListView::onUILoaded() {
     } else {
         zen::logError("cashout", "RecordView.csb has no list 'ListView_1'; no history shown");
     }
-    if (closeButton_) closeButton_->addClickEventListener([this](zen::Widget*) { onCloseTapped(); });
+    if (closeButton_)
+        closeButton_->addClickEventListener([this](zen::Widget*) { onCloseTapped(); });
     getRecordList();
 }
 
@@ -79,8 +80,9 @@ void ExchangeListView::placeSpinner() {
         spinner_->runAction(zen::forever(zen::rotateBy(kSpinnerTurnSeconds, 360.0f)));
     }
     const zen::Size window = zen::Director::getInstance()->getVisibleSize();
-    spinner_->setPosition((window.width * 0.5f - rootNode->getPositionX()) / rootNode->getScaleX(),
-                          (window.height * 0.5f - rootNode->getPositionY()) / rootNode->getScaleY());
+    spinner_->setPosition(
+        (window.width * 0.5f - rootNode->getPositionX()) / rootNode->getScaleX(),
+        (window.height * 0.5f - rootNode->getPositionY()) / rootNode->getScaleY());
 }
 
 void ExchangeListView::getRecordList() {
@@ -109,17 +111,22 @@ void ExchangeListView::refresh() {
     list_->setVisible(!records_.empty());
     // Rows left from an earlier answer beyond this one's records go; the template stays.
     while (list_->getItemCount() > std::max<size_t>(records_.size(), 1)) list_->removeLastItem();
+    size_t undated = 0;
     for (size_t i = 0; i < records_.size(); ++i) {
         zen::Widget* item = list_->getItem(i);
-        fillItem(item, records_[i]);
+        undated += fillItem(item, records_[i]) ? 0 : 1;
         if (i + 1 < records_.size() && !list_->getItem(i + 1))
             list_->pushBackCustomItem(item->clone());
     }
+    if (undated > 0)
+        zen::logWarn("cashout",
+                     std::to_string(undated) +
+                         " history record(s) carry a time no date can hold; shown undated");
 }
 
-void ExchangeListView::fillItem(zen::Widget* item, const ExchangeData& record) {
-    if (auto* time = descendant<zen::Text>(item, "Text_time"))
-        time->setString(dateText(record.exchangeTime));
+bool ExchangeListView::fillItem(zen::Widget* item, const ExchangeData& record) {
+    const std::string date = dateText(record.exchangeTime);
+    if (auto* time = descendant<zen::Text>(item, "Text_time")) time->setString(date);
     if (auto* gift = descendant<zen::Text>(item, "Text_gift")) {
         const ShopConfig* option = findOption(record.taskId);
         gift->setString(option ? "$ " + std::to_string(option->dollarValue) : unknownGiftText_);
@@ -130,6 +137,7 @@ void ExchangeListView::fillItem(zen::Widget* item, const ExchangeData& record) {
         // the tip button it was copied with.
         showTipButton(status, record.exchangeStatus == 3);
     }
+    return !date.empty();
 }
 
 void ExchangeListView::showTipButton(zen::Text* status, bool shown) {
@@ -154,17 +162,14 @@ void ExchangeListView::showTipButton(zen::Text* status, bool shown) {
 }
 
 std::string ExchangeListView::statusText(int32_t status) {
-    static const char* const texts[] = {"Not", "Redeeming", "Success", "Failed", "Terminated",
-                                        "Agree"};
+    static const char* const texts[] = {"Not",    "Redeeming",  "Success",
+                                        "Failed", "Terminated", "Agree"};
     if (status < 0 || status > 5) return {};
     return texts[status];
 }
 
 std::string ExchangeListView::dateText(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0 || seconds > kLastDateSeconds) {
-        zen::logWarn("cashout", "history time " + std::to_string(seconds) + " is no date; left blank");
-        return {};
-    }
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > kLastDateSeconds) return {};
     const std::tm local = zen::Clock::localTime(std::trunc(seconds));
     char buffer[32];
     if (std::strftime(buffer, sizeof buffer, kDateFormat, &local) == 0) return {};

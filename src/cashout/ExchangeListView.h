@@ -60,7 +60,8 @@ private:
     ExchangeListView();
     void placeSpinner();
     void onRecordsArrived(std::vector<ExchangeData> records);
-    void fillItem(zen::Widget* item, const ExchangeData& record);
+    // False when the record's time is no date.
+    bool fillItem(zen::Widget* item, const ExchangeData& record);
     void showTipButton(zen::Text* status, bool shown);
     void onCloseTapped();
     void onTipTapped();

@@ -33,7 +33,8 @@ ExchangeView::ExchangeView() {
 }
 
 void ExchangeView::onUILoaded() {
-    if (closeButton_) closeButton_->addClickEventListener([this](zen::Widget*) { onCloseTapped(); });
+    if (closeButton_)
+        closeButton_->addClickEventListener([this](zen::Widget*) { onCloseTapped(); });
     if (acceptButton_)
         acceptButton_->addClickEventListener([this](zen::Widget*) { onAcceptTapped(); });
     refresh();

@@ -16,7 +16,8 @@ FailView* FailView::create() {
 FailView::FailView() { registerCtrl("Button_Close", &closeButton_); }
 
 void FailView::onUILoaded() {
-    if (closeButton_) closeButton_->addClickEventListener([this](zen::Widget*) { onCloseTapped(); });
+    if (closeButton_)
+        closeButton_->addClickEventListener([this](zen::Widget*) { onCloseTapped(); });
 }
 
 void FailView::onEnter() {

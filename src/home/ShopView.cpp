@@ -84,8 +84,8 @@ zen::Widget* ShopView::rowItem(int r) const {
 zen::Button* ShopView::getBuyButton(int k) const {
     if (k < 0 || k >= kRows * kCellsPerRow) return nullptr;
     zen::Widget* row = rowItem(k / kCellsPerRow);
-    return descendant<zen::Button>(
-        descendant<zen::Node>(row, cellName(k % kCellsPerRow)), "Button_buy");
+    return descendant<zen::Button>(descendant<zen::Node>(row, cellName(k % kCellsPerRow)),
+                                   "Button_buy");
 }
 
 void ShopView::refreshListView(bool appendRows) {
@@ -138,7 +138,8 @@ void ShopView::fillRow(zen::Widget* row, int r) {
         if (title)
             title->setString(option.isNewUser ? kNoviceTitle
                                               : MYGAMESAPCE::getShopCardName(option.cardType));
-        if (background) background->setSpriteFrame(option.isNewUser ? kNoviceRowPicture : kRowPicture);
+        if (background)
+            background->setSpriteFrame(option.isNewUser ? kNoviceRowPicture : kRowPicture);
     }
 }
 

@@ -34,10 +34,12 @@ protected:
     static V* topView() {
         PopViewManage* stack = PopViewManage::getInstance();
         zen::Node* wrapper = stack->getPopRootNode()->getChildByTag(stack->getCurTag());
-        return wrapper ? dynamic_cast<V*>(wrapper->getChildByTag(PopViewManage::kViewTag)) : nullptr;
+        return wrapper ? dynamic_cast<V*>(wrapper->getChildByTag(PopViewManage::kViewTag))
+                       : nullptr;
     }
     static std::string textOf(const zen::Node* parent, const std::string& name) {
-        auto* text = parent ? dynamic_cast<zen::Text*>(parent->findDescendantByName(name)) : nullptr;
+        auto* text =
+            parent ? dynamic_cast<zen::Text*>(parent->findDescendantByName(name)) : nullptr;
         return text ? text->getString() : "<no " + name + ">";
     }
     static void tapIn(const zen::Node* parent, const std::string& name) {

@@ -44,15 +44,14 @@ TEST_F(EmailViewTest, TheAddressPatternTakesThreeRunsAroundTheAtAndOneDot) {
         const char* address;
         bool accepted;
     };
-    for (const Case& c : {Case{"abc@def.gh", true}, Case{"A_b-9@X-y_.Z9", true},
-                          Case{"UPPER@CASE.COM", true}, Case{"a@b.c", true},
-                          Case{"a.b@c.de", false},  // a dot before the at sign
-                          Case{"ab@c.d.e", false},  // a second dot after it
-                          Case{"ab@cde", false},    // no dot after it
-                          Case{"a b@c.de", false}, Case{"ab@c.de ", false}, Case{" ab@c.de", false},
-                          Case{"", false}, Case{"@c.de", false}, Case{"ab@.de", false},
-                          Case{"ab@c.", false}, Case{"ab@@c.de", false}, Case{"ab@c.de\n", false},
-                          Case{"é@c.de", false}}) {
+    for (const Case& c :
+         {Case{"abc@def.gh", true}, Case{"A_b-9@X-y_.Z9", true}, Case{"UPPER@CASE.COM", true},
+          Case{"a@b.c", true}, Case{"a.b@c.de", false},  // a dot before the at sign
+          Case{"ab@c.d.e", false},                       // a second dot after it
+          Case{"ab@cde", false},                         // no dot after it
+          Case{"a b@c.de", false}, Case{"ab@c.de ", false}, Case{" ab@c.de", false},
+          Case{"", false}, Case{"@c.de", false}, Case{"ab@.de", false}, Case{"ab@c.", false},
+          Case{"ab@@c.de", false}, Case{"ab@c.de\n", false}, Case{"é@c.de", false}}) {
         EXPECT_EQ(EmailView::STLCheck(EmailView::kAddressPattern, c.address), c.accepted)
             << '"' << c.address << '"';
     }
@@ -93,8 +92,8 @@ TEST_F(EmailViewTest, WhileARequestIsOutAcceptingAgainSendsNothing) {
     EXPECT_TRUE(view->getSpinner()->isVisible());
     tapIn(view, "Button_accept");
     view->c_yes();
-    EXPECT_EQ(exchangeRequests(), std::vector<std::string>{std::string(kGoodAddress) + " " +
-                                                           card().productId});
+    EXPECT_EQ(exchangeRequests(),
+              std::vector<std::string>{std::string(kGoodAddress) + " " + card().productId});
 }
 
 TEST_F(EmailViewTest, ARefusalTakesNothingShowsTheFailureAndLetsThePlayerTryAgain) {
@@ -157,7 +156,8 @@ TEST_F(EmailViewTest, TheAddressIsNeitherLoggedNorStored) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.find("secret_player"), std::string::npos) << entry.path();
         EXPECT_EQ(bytes.find("Secret.Player"), std::string::npos) << entry.path();
     }

@@ -128,6 +128,17 @@ TEST_F(ExchangeListViewTest, DatesAreLocalWholeSecondsAndTimesNoDateHoldsStayBla
         EXPECT_EQ(ExchangeListView::dateText(bad), "") << bad;
 }
 
+TEST_F(ExchangeListViewTest, RecordsWithTimesNoDateHoldsAreShownUndatedWithOneLogLine) {
+    ExchangeListView* view = open();
+    answerHistory(answer({record("lumo-zintra-newUser-1", "Amazon", 2, -5000),
+                          record("lumo-zintra-newUser-2", "Amazon", 2, -7000)}));
+    EXPECT_EQ(rows(view), (std::vector<std::string>{" $ 1 Success", " $ 2 Success"}));
+    int lines = 0;
+    for (const std::string& line : logLines_)
+        lines += line.find("shown undated") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
 TEST_F(ExchangeListViewTest, AFailedRowsTipOpensTheFailureNote) {
     ExchangeListView* view = open();
     answerHistory(answer({record("lumo-zintra-newUser-2", "Amazon", 3, 1600000000000)}));
@@ -143,9 +154,9 @@ TEST_F(ExchangeListViewTest, AFailedRowsTipOpensTheFailureNote) {
 
 // Empty, refused, broken and member-less answers: the spinner goes and the list stays hidden.
 TEST_F(ExchangeListViewTest, AnAnswerWithNoRecordsLeavesTheListHidden) {
-    for (const char* text : {R"({"code":0,"data":[]})", R"({"code":7,"data":[{"cashType":"x"}]})",
-                             "not json", R"({"code":0,"data":[{"taskId":5}]})",
-                             R"({"code":0,"data":[{}]})", ""}) {
+    for (const char* text :
+         {R"({"code":0,"data":[]})", R"({"code":7,"data":[{"cashType":"x"}]})", "not json",
+          R"({"code":0,"data":[{"taskId":5}]})", R"({"code":0,"data":[{}]})", ""}) {
         SCOPED_TRACE(text);
         PopViewManage::getInstance()->clearView();
         ExchangeListView* view = open();
@@ -166,15 +177,16 @@ TEST_F(ExchangeListViewTest, AHugeHistoryShowsItsNewestRecordsWithOneLogLine) {
     EXPECT_EQ(view->getListView()->getItemCount(), ExchangeListView::kMaxShownRecords);
     EXPECT_DOUBLE_EQ(view->getRecords().back().exchangeTime, 1600000249.0);
     int lines = 0;
-    for (const std::string& line : logLines_) lines += line.find("history answer holds 250") != std::string::npos;
+    for (const std::string& line : logLines_)
+        lines += line.find("history answer holds 250") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 
 // The service answers with the whole history each time, so asking again must not repeat rows.
 TEST_F(ExchangeListViewTest, AskingAgainReplacesTheRowsInsteadOfAddingThem) {
     ExchangeListView* view = open();
-    answerHistory(answer({record("a", "Amazon", 1, 0), record("b", "Amazon", 1, 0),
-                          record("c", "Amazon", 3, 0)}));
+    answerHistory(answer(
+        {record("a", "Amazon", 1, 0), record("b", "Amazon", 1, 0), record("c", "Amazon", 3, 0)}));
     view->getRecordList();
     answerHistory(answer({record("a", "Amazon", 2, 0)}));
     EXPECT_EQ(view->getRecords().size(), 1u);

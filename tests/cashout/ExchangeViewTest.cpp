@@ -41,7 +41,8 @@ TEST_F(ExchangeViewTest, AtExactlyEveryRequirementAllThreeTicksShowAndAcceptingA
         SCOPED_TRACE(name);
         zen::Node* tick = tickOf(view, name);
         EXPECT_TRUE(tick->isVisible());
-        EXPECT_FLOAT_EQ(tick->getPositionX(), view->getNodeByName(name)->getContentSize().width + 25);
+        EXPECT_FLOAT_EQ(tick->getPositionX(),
+                        view->getNodeByName(name)->getContentSize().width + 25);
     }
     tapIn(view, "Button_accept");
     advance(0.5);
@@ -65,7 +66,8 @@ TEST_F(ExchangeViewTest, OneConditionShortOfItsRequirementKeepsItsTickHiddenAndR
         for (const char* name : {"Text_tip_coin", "Text_tip_chest", "Text_tip_login"})
             EXPECT_EQ(tickOf(view, name)->isVisible(), std::string(name) != k.text) << name;
         tapIn(view, "Button_accept");
-        EXPECT_EQ(stackToasts(), std::vector<std::string>{"Redemption conditions are not complete!"});
+        EXPECT_EQ(stackToasts(),
+                  std::vector<std::string>{"Redemption conditions are not complete!"});
         EXPECT_EQ(stackDepth(), 2) << "the conditions and the toast, no address popup";
     }
 }

@@ -28,7 +28,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 std::string pictureOf(const zen::Node* parent, const std::string& name) {
-    auto* sprite = parent ? dynamic_cast<zen::Sprite*>(parent->findDescendantByName(name)) : nullptr;
+    auto* sprite =
+        parent ? dynamic_cast<zen::Sprite*>(parent->findDescendantByName(name)) : nullptr;
     if (!sprite || !sprite->getSpriteFrame()) return "<no " + name + ">";
     return sprite->getSpriteFrame()->texture()->path();
 }
@@ -68,8 +69,8 @@ TEST_F(ShopViewTest, AFreshProfileShowsAllEighteenCardsWhiteWithTheNoviceRowFirs
     EXPECT_EQ(textOf(shop, "text_current"), "1234");
     ASSERT_EQ(shop->getListView()->getItemCount(), 7u) << "the header and six rows";
 
-    const std::vector<std::string> titles = {"Novice benefits(only once)", "Amazon", "Google",
-                                             "PayPal", "Starbucks", "Steam"};
+    const std::vector<std::string> titles = {
+        "Novice benefits(only once)", "Amazon", "Google", "PayPal", "Starbucks", "Steam"};
     for (int r = 0; r < 6; ++r) {
         SCOPED_TRACE("row " + std::to_string(r));
         EXPECT_EQ(textOf(row(shop, r), "text_tittle"), titles[static_cast<size_t>(r)]);
@@ -84,12 +85,13 @@ TEST_F(ShopViewTest, AFreshProfileShowsAllEighteenCardsWhiteWithTheNoviceRowFirs
         EXPECT_TRUE(buy->isTouchEnabled());
         EXPECT_EQ(buy->getColor(), zen::Color3B(255, 255, 255));
         EXPECT_EQ(textOf(buy, "textCoin"), std::to_string(option(k).gemPrice));
-        EXPECT_EQ(textOf(cell(shop, k), "text_money"), "$ " + std::to_string(option(k).dollarValue));
+        EXPECT_EQ(textOf(cell(shop, k), "text_money"),
+                  "$ " + std::to_string(option(k).dollarValue));
         EXPECT_TRUE(endsWith(pictureOf(cell(shop, k), "mall_google_2_5_0"),
                              MYGAMESAPCE::getShopCardIcon(option(k).cardType)));
         auto* money = dynamic_cast<zen::Text*>(cell(shop, k)->findDescendantByName("text_money"));
-        const zen::Color4B expected = option(k).cardType == 0 ? zen::Color4B(255, 255, 255, 255)
-                                                              : zen::Color4B(0, 0, 0, 255);
+        const zen::Color4B expected =
+            option(k).cardType == 0 ? zen::Color4B(255, 255, 255, 255) : zen::Color4B(0, 0, 0, 255);
         EXPECT_EQ(money->getTextColor(), expected) << "white on the dark card only";
     }
 }
@@ -127,8 +129,8 @@ TEST_F(ShopViewTest, ExactlyThePriceOpensTheConditionsAndOneGemLessOnlyATip) {
             auto* exchange = topView<ExchangeView>();
             ASSERT_NE(exchange, nullptr);
             EXPECT_EQ(exchange->getShopConfig().productId, option(4).productId);
-            EXPECT_EQ(textOf(exchange, "Text_tip_coin"), std::to_string(c.gems) + "/" +
-                                                             std::to_string(option(4).gemPrice));
+            EXPECT_EQ(textOf(exchange, "Text_tip_coin"),
+                      std::to_string(c.gems) + "/" + std::to_string(option(4).gemPrice));
         } else {
             EXPECT_EQ(stackToasts(), std::vector<std::string>{"Not enough coin."});
             EXPECT_EQ(stackDepth(), 2) << "the shop and the toast";
