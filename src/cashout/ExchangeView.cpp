@@ -95,8 +95,10 @@ void ExchangeView::onAcceptTapped() {
     PopViewManage::getInstance()->pushView(email);
 }
 
-// The request is on its way: this card cannot be asked for twice from here.
+// The request is on its way: this card cannot be asked for twice from here, and the gems it took
+// show at once.
 void ExchangeView::onRequestAccepted() {
+    refresh();
     if (!acceptButton_) return;
     acceptButton_->setColor(kUnusable);
     acceptButton_->setTouchEnabled(false);

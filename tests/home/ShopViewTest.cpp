@@ -213,6 +213,8 @@ TEST_F(ShopViewTest, AnAcceptedExchangeLeavesTheCardGreyOnceTheConditionsClose) 
     EXPECT_EQ(topView<ExchangeView>(), exchange) << "the e-mail popup closed itself";
     auto* accept = dynamic_cast<zen::Button*>(exchange->getNodeByName("Button_accept"));
     EXPECT_FALSE(accept->isTouchEnabled());
+    EXPECT_EQ(accept->getColor(), zen::Color3B(120, 120, 120));
+    EXPECT_EQ(textOf(exchange, "Text_tip_coin"), "5/20000") << "the conditions show what is left";
     EXPECT_TRUE(shop->getBuyButton(0)->isTouchEnabled()) << "the shop fills when the popup closes";
 
     tapIn(exchange, "Button_Close");
