@@ -16,7 +16,7 @@ class Text;
 // Every fill reads the balance and the shop records afresh, so the shop keeps no state: a card
 // whose exchange is pending or done is greyed, and turns white again once settlement has put its
 // record back to 0. Openers push it as it comes:
-//     PopViewManage::getInstance()->pushView(ShopView::create());
+//     if (ShopView* shop = ShopView::create()) PopViewManage::getInstance()->pushView(shop);
 class ShopView : public BaseView<zen::Node> {
 public:
     static constexpr int kViewTypeId = 5;
