@@ -9,6 +9,7 @@
 #include "home/ChestView.h"
 #include "home/DailyChestView.h"
 #include "home/MainScene.h"
+#include "home/ShopView.h"
 #include "home/SignLayer.h"
 #include "home/SpinView.h"
 #include "home/TaskView.h"
@@ -94,4 +95,5 @@ void registerHomeViews(ViewCatalog& catalog) {
     catalog.add("MainScene", sampleHome);
     catalog.add("SignLayer", [] { return static_cast<zen::Node*>(SignLayer::create()); });
     catalog.add("SpinView", [] { return static_cast<zen::Node*>(SpinView::create()); });
+    catalog.add("ShopView", [] { return ShopView::create(); });
 }

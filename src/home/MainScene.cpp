@@ -25,6 +25,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/services/AudioEngine.h"
 #include "home/DailyChestView.h"
+#include "home/ShopView.h"
 #include "home/SignLayer.h"
 #include "home/SpinView.h"
 #include "platform/MobClickCpp.h"
@@ -687,5 +688,7 @@ void MainScene::openPlayerName() {
     if (PlayerName* view = PlayerName::create()) PopViewManage::getInstance()->pushView(view);
 }
 
-void MainScene::openShop() { zen::logInfo(kLogTag, "ShopView is not built yet"); }
+void MainScene::openShop() {
+    if (ShopView* shop = ShopView::create()) PopViewManage::getInstance()->pushView(shop);
+}
 void MainScene::openMoreGame() { zen::logInfo(kLogTag, "MoreGame is not built yet"); }

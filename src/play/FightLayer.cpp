@@ -29,6 +29,7 @@
 #include "home/BuyPropView.h"
 #include "home/ChestView.h"
 #include "home/OpenRewardView.h"
+#include "home/ShopView.h"
 #include "home/TaskView.h"
 #include "platform/MobClickCpp.h"
 #include "platform/MoxuManager.h"
@@ -1559,8 +1560,8 @@ void FightLayer::c_buyGem() {
         return;
     }
     if (!MYGAMESAPCE::getIsTurnPP()) return;
+    if (ShopView* shop = ShopView::create()) PopViewManage::getInstance()->pushView(shop);
     stopHint();
-    zen::logInfo(kLogTag, "shop asked for: it opens here once it is built");
 }
 
 void FightLayer::c_taskBtn() {

@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/KeyCode.h"
 #include "home/MainScene.h"
+#include "home/ShopView.h"
 #include "home/SignLayer.h"
 #include "play/FightLayer.h"
 #include "ui/DesignResolution.h"
@@ -24,8 +25,6 @@
 namespace {
 
 using namespace MYGAMESAPCE;
-
-constexpr const char* kShopOpenedLine = "ShopView is not built yet";
 
 class MainSceneTest : public HomePopupTest {
 protected:
@@ -277,7 +276,7 @@ TEST_F(MainSceneTest, TheShopWaitsGreyForThePPSwitchForFifteenSeconds) {
         EXPECT_EQ(view->shopButton->getColor(), MainScene::kShopOff);
         EXPECT_FALSE(view->shopButton->isTouchEnabled());
         tapWhere(view->shopButton);
-        EXPECT_EQ(linesWith(kShopOpenedLine), 0);
+        EXPECT_NE(topViewType(), ShopView::kViewTypeId) << "a grey shop button opens nothing";
 
         advance(c.switchedOnAfter);
         setIsTurnPP(true);
@@ -293,7 +292,7 @@ TEST_F(MainSceneTest, TheShopWaitsGreyForThePPSwitchForFifteenSeconds) {
             EXPECT_NE(reports[1].find("|CoinNum|0||"), std::string::npos) << reports[1];
             closeSignIfOpen();
             tapWhere(view->shopButton);
-            EXPECT_EQ(linesWith(kShopOpenedLine), 1);
+            EXPECT_EQ(topViewType(), ShopView::kViewTypeId);
         } else {
             EXPECT_TRUE(reports.empty());
             // The next home screen finds the switch on and reports then.

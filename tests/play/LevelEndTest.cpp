@@ -13,6 +13,7 @@
 #include "data/SettingAccess.h"
 #include "dialogs/ExitRateLayer.h"
 #include "home/OpenRewardView.h"
+#include "home/ShopView.h"
 #include "home/TaskView.h"
 #include "platform/SceneEventLog.h"
 #include "play/GameOverLayer.h"
@@ -442,7 +443,7 @@ TEST_F(LevelEndTest, AReplyAfterTheScreenHasGoneDoesNothing) {
     EXPECT_EQ(data.level, 1);
 }
 
-TEST_F(LevelEndTest, TheTaskAndCashButtonsOpenTheirPopupsForTheLevelInPlay) {
+TEST_F(LevelEndTest, TheTaskCashAndShopButtonsOpenTheirPopupsForTheLevelInPlay) {
     MYGAMESAPCE::setIsTurnPP(true);
     FightLayer* view = play(stripes(10), 3);
     ASSERT_NE(view, nullptr);
@@ -462,6 +463,11 @@ TEST_F(LevelEndTest, TheTaskAndCashButtonsOpenTheirPopupsForTheLevelInPlay) {
 
     ASSERT_TRUE(zen::testing::tapNode("Buypp"));
     EXPECT_NE(topView<PPCashView>(), nullptr);
+    stack()->popView();
+    frames(2);
+
+    ASSERT_TRUE(zen::testing::tapNode("BuyGems"));
+    EXPECT_NE(topView<ShopView>(), nullptr);
 }
 
 }  // namespace

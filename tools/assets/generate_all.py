@@ -14,6 +14,7 @@ import gen_home
 import gen_kit
 import gen_particles
 import gen_reward
+import gen_shop
 import gen_skeletal
 import gen_sounds
 import gen_stars
@@ -32,6 +33,7 @@ STEPS = [
     ("daily chest", gen_daily_chest.main),
     ("daily", gen_daily.main),
     ("boosters", gen_boosters.main),
+    ("shop", gen_shop.main),
     ("particles", gen_particles.main),
     ("skeletons", gen_skeletal.main),
     ("font", gen_font.main),
