@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>  // getpid: runs in parallel trees never share a folder
+
 #include "board/RandomSources.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
@@ -24,7 +26,8 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               ("zintra-data-" + std::string(info->test_suite_name()) + "-" + info->name());
+               ("zintra-data-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         zen::FileUtils::getInstance()->setWritablePath(dir_.string());

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>  // getpid: runs in parallel trees never share a folder
+
 #include "data/Economy.h"
 #include "data/Sound.h"
 #include "engine/base/Log.h"
@@ -27,7 +29,8 @@ protected:
     void startSandbox(const std::string& prefix, const std::vector<std::string>& searchPaths) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               ("zintra-" + prefix + "-" + std::string(info->test_suite_name()) + "-" + info->name());
+               ("zintra-" + prefix + "-" + std::string(info->test_suite_name()) + "-" + info->name() +
+                "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         zen::FileUtils* files = zen::FileUtils::getInstance();
