@@ -6,6 +6,7 @@ import sys
 import kit
 import gen_anims
 import gen_backgrounds
+import gen_cursor
 import gen_font
 import gen_kit
 import gen_particles
@@ -21,6 +22,7 @@ STEPS = [
     ("pieces", gen_stars.main),
     ("interface", gen_ui.main),
     ("kit", gen_kit.main),
+    ("cursor", gen_cursor.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
     ("reward", gen_reward.main),
