@@ -19,6 +19,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "play/BoardCursor.h"
 #include "play/Star.h"
 #include "ui/BaseView.h"
 
@@ -125,6 +126,11 @@ public:
     void updateItems();
     void checkTaskRed();
 
+    // --- keyboard ---
+    // Arrows move the board cursor (the first one shows it); Enter and Space tap its cell.
+    void onKeyPressed(zen::KeyCode key, zen::Event* event) override;
+    const BoardCursor& getBoardCursor() const { return boardCursor_; }
+
     GameLogic& getGameLogic() { return *gameLogic_; }
     GameEngine& getGameEngine() { return *gameEngine_; }
     bool isTwoTapMode() const { return isCheckTouch_; }
@@ -192,6 +198,12 @@ private:
     void stopListening();
     void hideLayoutForBanner();
     void fadeInLayout();
+
+    // --- keyboard ---
+    // Keys reach the board only when a finger could: the board takes taps and no popup is over it.
+    bool keysReachBoard() const;
+    void tapAtCursor();
+    BoardCursor boardCursor_;
 
     std::unique_ptr<GameLogic> gameLogic_;
     std::unique_ptr<GameEngine> gameEngine_;
