@@ -26,6 +26,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/sdl/AppDelegate.h"
 #include "engine/sdl/DesktopApp.h"
+#include "engine/services/AudioBackend.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SilentAudioBackend.h"
@@ -55,11 +56,33 @@ std::array<int32_t, LevelData::kCellCount> chainBoard() {
     return cells;
 }
 
+// Sound that keeps nothing at all, so what the game itself holds on to is what the memory
+// figures show.
+class NoSound : public zen::AudioBackend {
+public:
+    void playMusic(const std::string&, bool) override {}
+    void stopMusic(bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    bool isMusicPlaying() const override { return false; }
+    unsigned playEffect(const std::string&, bool, float, float, float) override { return ++id_; }
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void preloadEffect(const std::string&) override {}
+    void unloadEffect(const std::string&) override {}
+
+private:
+    unsigned id_ = 0;
+};
+
 // The services a play screen needs, in a temporary folder, silent, with the English texts.
 class PlayServices {
 public:
     explicit PlayServices(const std::string& name) {
-        dir_ = fs::temp_directory_path() / ("zintra-bench-" + name + "-" + std::to_string(getpid()));
+        dir_ =
+            fs::temp_directory_path() / ("zintra-bench-" + name + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         // The play screen's info lines would swamp the figures.
@@ -75,12 +98,16 @@ public:
         fs::remove_all(dir_, ignored);
     }
     // After the Director is ready (a headless reset, or the desktop runner's launch).
+    // `silent`: the engine's silent back-end, the one a headless run or a machine without a
+    // sound device has; otherwise the sound is left as it is (the window's own, or NoSound).
     void start(bool silent) {
         zen::FileUtils* files = zen::FileUtils::getInstance();
         files->setSearchPaths({ZINTRA_ASSET_DIR});
         files->setWritablePath(dir_.string());
         zen::UserDefault::openInstanceAt((dir_ / "UserDefault.sqlite").string());
-        if (silent) zen::AudioEngine::getInstance()->setBackend(std::make_unique<zen::SilentAudioBackend>());
+        if (silent)
+            zen::AudioEngine::getInstance()->setBackend(
+                std::make_unique<zen::SilentAudioBackend>());
         MYGAMESAPCE::SOUNDENABLE = true;
         LocalLanguage::getInstance()->setLocalLanguage(0);
         ResourcePath::getInstance()->loadData();
@@ -300,6 +327,8 @@ void finishLevel(FightLayer* view, int level) {
     view->showLevelLayer();
 }
 
+// Argument 0: sound that keeps nothing, so the figures are the game's own; 1: the engine's
+// silent back-end, as a headless run or a machine without a sound device has it.
 void BM_MemoryOver200Levels(benchmark::State& state) {
     constexpr int kLevels = 200;
     constexpr int kFirstMeasured = 20;
@@ -309,7 +338,9 @@ void BM_MemoryOver200Levels(benchmark::State& state) {
         director->reset();
         director->setFrameSize({450, 800});
         DesignResolution::apply();
-        services.start(true);
+        services.start(state.range(0) == 1);
+        if (state.range(0) == 0)
+            zen::AudioEngine::getInstance()->setBackend(std::make_unique<NoSound>());
         PlayServices::buildScene();
         MYGAMESAPCE::removeSaveData();
         FightLayer* view = FightLayer::create();
@@ -338,6 +369,6 @@ void BM_MemoryOver200Levels(benchmark::State& state) {
         state.counters["rss_growth_KiB"] = double(atLast - atFirst);
     }
 }
-BENCHMARK(BM_MemoryOver200Levels)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_MemoryOver200Levels)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
