@@ -202,3 +202,19 @@ TEST_F(PlayScriptCommandsTest,
     }
     EXPECT_FALSE(fs::exists(dir_ + "/b.txt"));
 }
+
+TEST_F(PlayScriptCommandsTest, TheWindowsArrowKeysAndEnterPlayTheBoard) {
+    // From the middle cell (4, 4): one up and two right is (5, 6), in the row of three.
+    ASSERT_EQ(run("PlantedRun",
+                  "wait 0.5\nkey up\nkey up\nkey right\nkey right\nkey enter\n"
+                  "wait 0.1\nscreenshot " +
+                      dir_ + "/cursor.png\n"),
+              0)
+        << error_;
+    FightLayer* view = PlayScriptCommands::findPlayScreen();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getBoardCursor().row(), 5);
+    EXPECT_EQ(view->getBoardCursor().col(), 6);
+    EXPECT_EQ(selectedCells(view), (std::vector<std::pair<int, int>>{{5, 4}, {5, 5}, {5, 6}}));
+    EXPECT_TRUE(fs::exists(dir_ + "/cursor.png"));
+}

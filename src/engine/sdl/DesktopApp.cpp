@@ -439,6 +439,24 @@ void DesktopApp::injectBackKey() {
     }
 }
 
+void DesktopApp::injectKey(const std::string& name) {
+    static const std::map<std::string, std::pair<SDL_Keycode, SDL_Scancode>> kKeys = {
+        {"up", {SDLK_UP, SDL_SCANCODE_UP}},          {"down", {SDLK_DOWN, SDL_SCANCODE_DOWN}},
+        {"left", {SDLK_LEFT, SDL_SCANCODE_LEFT}},    {"right", {SDLK_RIGHT, SDL_SCANCODE_RIGHT}},
+        {"enter", {SDLK_RETURN, SDL_SCANCODE_RETURN}}, {"space", {SDLK_SPACE, SDL_SCANCODE_SPACE}}};
+    auto it = kKeys.find(name);
+    if (it == kKeys.end()) return;  // the parser knows the same names
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = it->second.first;
+        e.key.keysym.scancode = it->second.second;
+        deliver(e);
+    }
+}
+
 void DesktopApp::injectText(const std::string& utf8) {
     for (const std::string& piece : textEventChunks(utf8)) {
         SDL_Event e;

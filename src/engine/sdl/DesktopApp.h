@@ -71,6 +71,7 @@ private:
     // ScriptRunner::Host
     void injectTouch(ScriptRunner::Phase phase, const Vec2& design) override;
     void injectBackKey() override;
+    void injectKey(const std::string& name) override;
     void injectText(const std::string& utf8) override;
     bool screenshot(const std::string& path) override;
     void quit(int exitCode) override;

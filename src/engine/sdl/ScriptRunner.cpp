@@ -136,6 +136,9 @@ void ScriptRunner::onFrame(double dt) {
         case Kind::KeyBack:
             host_.injectBackKey();
             break;
+        case Kind::Key:
+            host_.injectKey(c.text);
+            break;
         case Kind::Type:
             host_.injectText(c.text);
             break;

@@ -20,6 +20,8 @@ public:
         virtual ~Host() = default;
         virtual void injectTouch(Phase phase, const Vec2& design) = 0;
         virtual void injectBackKey() = 0;
+        // A press and release of "up", "down", "left", "right", "enter" or "space".
+        virtual void injectKey(const std::string& name) = 0;
         virtual void injectText(const std::string& utf8) = 0;
         // Taken after this frame is drawn; false when it could not be written.
         virtual bool screenshot(const std::string& path) = 0;

@@ -1,6 +1,7 @@
 // A scripted session: the commands of a script file, one a line, parsed with their line numbers.
 #include "engine/sdl/SessionScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -108,8 +109,11 @@ bool SessionScript::parseLine(std::string_view raw, int lineNo, const ScriptComm
         c.kind = ScriptCommand::Kind::TapNode;
         c.text = w[1];
     } else if (cmd == "key") {
-        if (w.size() != 2 || w[1] != "back") return fail("key knows only \"back\"");
-        c.kind = ScriptCommand::Kind::KeyBack;
+        static const std::vector<std::string> kKeys = {"up", "down", "left", "right", "enter", "space"};
+        const bool known = w.size() == 2 && (w[1] == "back" || std::find(kKeys.begin(), kKeys.end(), w[1]) != kKeys.end());
+        if (!known) return fail("key wants back, up, down, left, right, enter or space");
+        c.kind = w[1] == "back" ? ScriptCommand::Kind::KeyBack : ScriptCommand::Kind::Key;
+        c.text = w[1];
     } else if (cmd == "type") {
         // Everything after "type " is the text, inner spaces included.
         const std::string_view rest = trim(line.substr(4));

@@ -10,13 +10,13 @@ namespace zen {
 
 struct ScriptCommand {
     // Program: a command the program added to the language (ScriptCommandShape), named by text.
-    enum class Kind { Wait, Tap, TapNode, Drag, KeyBack, Type, Screenshot, Quit, Program };
+    enum class Kind { Wait, Tap, TapNode, Drag, KeyBack, Key, Type, Screenshot, Quit, Program };
     Kind kind = Kind::Quit;
     int line = 0;            // 1-based line in the script, for error messages
     double seconds = 0.0;    // Wait
     float x1 = 0, y1 = 0;    // Tap, Drag start (design coordinates)
     float x2 = 0, y2 = 0;    // Drag end
-    std::string text;        // TapNode name, Type text, Screenshot file, Program command name
+    std::string text;        // TapNode name, Key name, Type text, Screenshot file, Program name
     std::vector<std::string> args;  // Program: the words after the name, checked against its shape
 
     // A Program argument the shape calls an integer (the parser has checked it is one).

@@ -28,6 +28,7 @@ public:
         add(std::string(name) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
     }
     void injectBackKey() override { add("back"); }
+    void injectKey(const std::string& name) override { add("key " + name); }
     void injectText(const std::string& t) override { add("text " + t); }
     bool screenshot(const std::string& path) override {
         add("shot " + path);
@@ -77,13 +78,15 @@ TEST(ScriptRunner, TapsSpanTwoFramesAndWaitsFollowTheClock) {
     RecordingHost host;
     host.nodes["Button_play"] = Vec2(360, 200);
     const auto log =
-        play("tap 10 20\nwait 0.5\ntapnode Button_play\nkey back\ntype héllo\nscreenshot a.png\n"
+        play("tap 10 20\nwait 0.5\ntapnode Button_play\nkey back\nkey left\ntype héllo\n"
+             "screenshot a.png\n"
              "screenshot b.png\nquit\n",
              host);
     const std::vector<std::string> expected = {
         "f0 down 10,20", "f1 up 10,20",
         // The wait starts on frame 2 and lasts 30 frames of 1/60 s.
-        "f32 down 360,200", "f33 up 360,200", "f34 back", "f34 text héllo", "f34 shot a.png",
+        "f32 down 360,200", "f33 up 360,200", "f34 back", "f34 key left", "f34 text héllo",
+        "f34 shot a.png",
         // One picture a frame: the host holds one pending screenshot at a time.
         "f35 shot b.png", "f36 quit 0"};
     EXPECT_EQ(log, expected);

@@ -161,3 +161,21 @@ TEST(SessionScript, ProgramCommandsParseByTheirShapeAndTheBuiltInsStayFirst) {
     EXPECT_FALSE(SessionScript::parse("tapcell 1 2\n", s, error, "demo"));
     EXPECT_EQ(error, "demo:1: unknown command \"tapcell\"");
 }
+
+TEST(SessionScript, KeyNamesTheBoardKeysBesideBack) {
+    SessionScript s;
+    std::string error;
+    ASSERT_TRUE(SessionScript::parse("key back\nkey up\nkey down\nkey left\nkey right\nkey enter\n"
+                                     "key space\n",
+                                     s, error))
+        << error;
+    ASSERT_EQ(s.commands().size(), 7u);
+    EXPECT_EQ(s.commands()[0].kind, Kind::KeyBack);
+    const char* names[] = {"up", "down", "left", "right", "enter", "space"};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(s.commands()[i + 1].kind, Kind::Key);
+        EXPECT_EQ(s.commands()[i + 1].text, names[i]);
+    }
+    EXPECT_FALSE(SessionScript::parse("key Up\n", s, error, "demo"));
+    EXPECT_EQ(error, "demo:1: key wants back, up, down, left, right, enter or space");
+}
