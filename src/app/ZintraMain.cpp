@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/OpenViewScene.h"
+#include "app/PlayScriptCommands.h"
 #include "app/ZintraApp.h"
 #include "cashout/CashoutViews.h"
 #include "dialogs/DialogViews.h"
@@ -84,7 +85,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
         out << zen::DesktopOptions::usage(kProgram)
             << "  --open VIEW           start with that view (its class name) on the screen;\n"
                "                        --open list names them\n"
-            << Orvane::DesktopHostOptions::usage();
+            << PlayScriptCommands::usage() << Orvane::DesktopHostOptions::usage();
         return 0;
     }
     if (options.showVersion) {
@@ -115,6 +116,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
     }
     ZintraApp app(std::move(firstScene), *host.options);
     zen::DesktopApp desktop(options);
+    PlayScriptCommands::install(desktop);
     const int code = desktop.run(app);
     // The host's thread is joined and its overlay let go here, on the main thread, not during
     // static destruction.

@@ -500,6 +500,7 @@ bool FightLayer::cellAt(const zen::Vec2& p, int* row, int* col) const {
 }
 
 bool FightLayer::onTouchBegan(zen::Touch* touch, zen::Event* /*event*/) {
+    boardCursor_.onTouch(touch);
     if (isTouchLocked_ || !gameEngine_) return false;
     // The layout root is the one space both the point and the board origin are read in: the
     // screen fitting scales and moves the root, so world points would miss the cells.
@@ -581,6 +582,58 @@ void FightLayer::onTouchNothing() {
 
 void FightLayer::onKeyReleased(zen::KeyCode key, zen::Event* /*event*/) {
     if (key == zen::KeyCode::Back) c_pause();
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void FightLayer::onKeyPressed(zen::KeyCode key, zen::Event* /*event*/) {
+    int dRow = 0, dCol = 0;
+    switch (key) {
+        case zen::KeyCode::Up:
+            dRow = 1;
+            break;
+        case zen::KeyCode::Down:
+            dRow = -1;
+            break;
+        case zen::KeyCode::Left:
+            dCol = -1;
+            break;
+        case zen::KeyCode::Right:
+            dCol = 1;
+            break;
+        case zen::KeyCode::Enter:
+        case zen::KeyCode::Space:
+            tapAtCursor();
+            return;
+        default:
+            return;
+    }
+    if (!keysReachBoard()) return;
+    boardCursor_.setBoard(blockNode);
+    if (boardCursor_.isShown()) {
+        boardCursor_.move(dRow, dCol);
+        return;
+    }
+    // The first arrow only shows the cursor: where the finger last was, else where it was left.
+    int row = boardCursor_.row(), col = boardCursor_.col();
+    zen::Vec2 touched;
+    if (boardCursor_.lastTouch(&touched)) cellAt(rootNode->convertToNodeSpace(touched), &row, &col);
+    boardCursor_.showAt(row, col);
+}
+
+bool FightLayer::keysReachBoard() const {
+    return !isTouchLocked_ && gameEngine_ && blockNode &&
+           PopViewManage::getInstance()->getCurViewTypeID() == kViewTypeId;
+}
+
+void FightLayer::tapAtCursor() {
+    if (!keysReachBoard() || !boardCursor_.isShown()) return;
+    // A real touch through the dispatcher, so the key meets whatever a finger there would: the
+    // tap modes, an aimed booster, the guide.
+    const zen::Vec2 at = boardCursor_.cellCentreInWorld();
+    zen::EventDispatcher& events = zen::Director::getInstance()->getEventDispatcher();
+    events.dispatchTouchBegan(BoardCursor::kKeyTouchId, at);
+    events.dispatchTouchEnded(BoardCursor::kKeyTouchId, at);
 }
 
 void FightLayer::showSelected() {

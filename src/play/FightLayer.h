@@ -22,6 +22,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "play/BoardCursor.h"
 #include "play/Star.h"
 #include "ui/BaseView.h"
 
@@ -226,6 +227,11 @@ public:
     // The cells of the group the guide points at, in grid order (empty without a guide).
     const std::vector<std::pair<int, int>>& getGuideCells() const { return guideCells_; }
 
+    // --- keyboard ---
+    // Arrows move the board cursor (the first one shows it); Enter and Space tap its cell.
+    void onKeyPressed(zen::KeyCode key, zen::Event* event) override;
+    const BoardCursor& getBoardCursor() const { return boardCursor_; }
+
     GameLogic& getGameLogic() { return *gameLogic_; }
     GameEngine& getGameEngine() { return *gameEngine_; }
     bool isTwoTapMode() const { return isCheckTouch_; }
@@ -313,6 +319,12 @@ private:
     zen::Sprite* guideFinger_ = nullptr;  // owned by the guide node
     // Kept as cells rather than as selection marks, which the hint timer may move meanwhile.
     std::vector<std::pair<int, int>> guideCells_;
+
+    // --- keyboard ---
+    // Keys reach the board only when a finger could: the board takes taps and no popup is over it.
+    bool keysReachBoard() const;
+    void tapAtCursor();
+    BoardCursor boardCursor_;
 
     std::unique_ptr<GameLogic> gameLogic_;
     std::unique_ptr<GameEngine> gameEngine_;

@@ -9,6 +9,7 @@ import gen_backgrounds
 import gen_daily_chest
 import gen_daily
 import gen_boosters
+import gen_cursor
 import gen_font
 import gen_home
 import gen_kit
@@ -26,6 +27,7 @@ STEPS = [
     ("pieces", gen_stars.main),
     ("interface", gen_ui.main),
     ("kit", gen_kit.main),
+    ("cursor", gen_cursor.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
     ("home", gen_home.main),

@@ -9,6 +9,11 @@ enum class KeyCode {
     Menu,
     Enter,
     Space,
+    // Arrow keys; a held arrow repeats its press.
+    Up,
+    Down,
+    Left,
+    Right,
     Other,
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +61,22 @@ bool displayAvailable() {
     return false;
 }
 
+// One line of a script being read as it runs, without its line end; nullopt at the end. A line
+// longer than a script may have comes back one byte too long (the rest is skipped) for the
+// parser to refuse by its length.
+std::optional<std::string> readScriptLine(std::FILE* in) {
+    std::string line;
+    int ch = 0;
+    bool any = false;
+    while ((ch = std::fgetc(in)) != EOF) {
+        any = true;
+        if (ch == '\n') break;
+        if (line.size() <= SessionScript::kMaxLineBytes) line.push_back(char(ch));
+    }
+    if (!any) return std::nullopt;
+    return line;
+}
+
 }  // namespace
 
 DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
@@ -110,16 +127,9 @@ bool DesktopApp::start(AppDelegate& delegate) {
     logInfo("app", "random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
                        " repeats this run)");
 
-    if (!options_.scriptFile.empty()) {
-        SessionScript script;
-        std::string error;
-        if (!SessionScript::load(options_.scriptFile, script, error)) {
-            logError("script", error);
-            exitCode_ = 2;
-            return false;
-        }
-        Host& host = *this;
-        script_ = std::make_unique<ScriptRunner>(std::move(script), host);
+    if (!options_.scriptFile.empty() && !openScript()) {
+        exitCode_ = 2;
+        return false;
     }
 
     if (!options_.headless && !displayAvailable()) {
@@ -351,6 +361,52 @@ void DesktopApp::shutdown() {
 
 // ---- scripted sessions ----
 
+bool DesktopApp::openScript() {
+    namespace fs = std::filesystem;
+    const std::string& path = options_.scriptFile;
+    Host& host = *this;
+    std::error_code ec;
+    // A file is read whole and checked before the session starts; standard input or a pipe is
+    // read a line at a time as the session goes, so another program can answer what it sees.
+    if (path == kScriptFromStdin || fs::is_fifo(path, ec)) {
+        std::FILE* in = path == kScriptFromStdin ? stdin : std::fopen(path.c_str(), "rb");
+        if (!in) {
+            logError("script", path + ": cannot read the script");
+            return false;
+        }
+        std::shared_ptr<std::FILE> file(in, [](std::FILE* f) {
+            if (f != stdin) std::fclose(f);
+        });
+        script_ = std::make_unique<ScriptRunner>([file] { return readScriptLine(file.get()); },
+                                                 scriptShapes_, host);
+        return true;
+    }
+    SessionScript script;
+    std::string error;
+    if (!SessionScript::load(path, script, error, scriptShapes_)) {
+        logError("script", error);
+        return false;
+    }
+    script_ = std::make_unique<ScriptRunner>(std::move(script), host);
+    return true;
+}
+
+void DesktopApp::addScriptCommand(ScriptCommandShape shape, ScriptCommandRun run) {
+    scriptShapes_.erase(std::remove_if(scriptShapes_.begin(), scriptShapes_.end(),
+                                       [&](const ScriptCommandShape& s) { return s.name == shape.name; }),
+                        scriptShapes_.end());
+    scriptCommands_[shape.name] = std::move(run);
+    scriptShapes_.push_back(std::move(shape));
+}
+
+bool DesktopApp::runProgramCommand(const ScriptCommand& command, std::optional<Vec2>& tapAt,
+                                   std::string& error) {
+    auto it = scriptCommands_.find(command.text);
+    if (it == scriptCommands_.end() || !it->second)
+        return Host::runProgramCommand(command, tapAt, error);
+    return it->second(command, tapAt, error);
+}
+
 void DesktopApp::injectTouch(ScriptRunner::Phase phase, const Vec2& design) {
     const Vec2 p = input_->designToPoints(design);
     SDL_Event e;
@@ -379,6 +435,24 @@ void DesktopApp::injectBackKey() {
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = SDLK_ESCAPE;
         e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        deliver(e);
+    }
+}
+
+void DesktopApp::injectKey(const std::string& name) {
+    static const std::map<std::string, std::pair<SDL_Keycode, SDL_Scancode>> kKeys = {
+        {"up", {SDLK_UP, SDL_SCANCODE_UP}},          {"down", {SDLK_DOWN, SDL_SCANCODE_DOWN}},
+        {"left", {SDLK_LEFT, SDL_SCANCODE_LEFT}},    {"right", {SDLK_RIGHT, SDL_SCANCODE_RIGHT}},
+        {"enter", {SDLK_RETURN, SDL_SCANCODE_RETURN}}, {"space", {SDLK_SPACE, SDL_SCANCODE_SPACE}}};
+    auto it = kKeys.find(name);
+    if (it == kKeys.end()) return;  // the parser knows the same names
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = it->second.first;
+        e.key.keysym.scancode = it->second.second;
         deliver(e);
     }
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ class SdlWindow;
 
 class DesktopApp : private ScriptRunner::Host {
 public:
+    // `--script -` reads the script from standard input, a line at a time as the session runs.
+    static constexpr const char* kScriptFromStdin = "-";
+
     explicit DesktopApp(DesktopOptions options);
     ~DesktopApp() override;
     DesktopApp(const DesktopApp&) = delete;
@@ -38,6 +43,13 @@ public:
     // program should end.
     bool frame();
     void shutdown();
+
+    // How the program runs a command it adds to the script language (see ScriptRunner::Host).
+    using ScriptCommandRun =
+        std::function<bool(const ScriptCommand&, std::optional<Vec2>& tapAt, std::string& error)>;
+    // Adds a program command to scripts; call before start(). A second command of a name
+    // replaces the first.
+    void addScriptCommand(ScriptCommandShape shape, ScriptCommandRun run);
 
     int exitCode() const { return exitCode_; }
     void requestQuit(int exitCode = 0) { quit(exitCode); }
@@ -59,10 +71,14 @@ private:
     // ScriptRunner::Host
     void injectTouch(ScriptRunner::Phase phase, const Vec2& design) override;
     void injectBackKey() override;
+    void injectKey(const std::string& name) override;
     void injectText(const std::string& utf8) override;
     bool screenshot(const std::string& path) override;
     void quit(int exitCode) override;
     std::optional<Vec2> findNode(const std::string& name) override;
+    bool runProgramCommand(const ScriptCommand& command, std::optional<Vec2>& tapAt,
+                           std::string& error) override;
+    bool openScript();
 
     void deliver(SDL_Event& event);
     void updateFrameSize();
@@ -75,6 +91,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<ScriptRunner> script_;
+    ScriptCommandShapes scriptShapes_;
+    std::map<std::string, ScriptCommandRun> scriptCommands_;
     std::string scriptError_;  // kept once the runner is gone
     std::string pendingShot_;
     bool shotFromScript_ = false;

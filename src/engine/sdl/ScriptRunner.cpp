@@ -8,6 +8,51 @@ namespace zen {
 ScriptRunner::ScriptRunner(SessionScript script, Host& host)
     : script_(std::move(script)), host_(host) {}
 
+ScriptRunner::ScriptRunner(LineSource lines, ScriptCommandShapes shapes, Host& host)
+    : lines_(std::move(lines)), shapes_(std::move(shapes)), host_(host) {}
+
+bool ScriptRunner::hasMore() const {
+    if (lines_) return !linesEnded_;
+    return next_ < script_.commands().size();
+}
+
+bool ScriptRunner::nextCommand(ScriptCommand& c) {
+    if (!lines_) {
+        if (next_ >= script_.commands().size()) return false;
+        c = script_.commands()[next_++];
+        return true;
+    }
+    while (!linesEnded_) {
+        std::optional<std::string> raw = lines_();
+        if (!raw) {
+            linesEnded_ = true;
+            return false;
+        }
+        std::optional<ScriptCommand> parsed;
+        std::string what;
+        if (!SessionScript::parseLine(*raw, ++lineNo_, shapes_, parsed, what)) {
+            linesEnded_ = true;
+            error_ = "line " + std::to_string(lineNo_) + ": " + what;
+            logError("script", error_);
+            stopped_ = true;
+            host_.quit(2);
+            return false;
+        }
+        if (parsed) {
+            c = std::move(*parsed);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScriptRunner::startTap(const Vec2& p) {
+    from_ = to_ = p;
+    gestureFrames_ = 1;
+    gestureFrame_ = 0;
+    gestureStep();
+}
+
 void ScriptRunner::screenshotFailed(const std::string& path) {
     if (stopped_ && !error_.empty()) return;
     ScriptCommand c;
@@ -52,9 +97,8 @@ void ScriptRunner::onFrame(double dt) {
         if (waitLeft_ > 1e-9) return;
         waitLeft_ = 0;
     }
-    const auto& commands = script_.commands();
-    while (next_ < commands.size() && !stopped_) {
-        const ScriptCommand& c = commands[next_++];
+    ScriptCommand c;
+    while (!stopped_ && nextCommand(c)) {
         using Kind = ScriptCommand::Kind;
         switch (c.kind) {
         case Kind::Wait:
@@ -69,11 +113,18 @@ void ScriptRunner::onFrame(double dt) {
                 if (!found) return fail(c, "no visible node named " + c.text);
                 p = *found;
             }
-            from_ = to_ = p;
-            gestureFrames_ = 1;
-            gestureFrame_ = 0;
-            gestureStep();
+            startTap(p);
             return;
+        }
+        case Kind::Program: {
+            std::optional<Vec2> tapAt;
+            std::string what;
+            if (!host_.runProgramCommand(c, tapAt, what)) return fail(c, what);
+            if (tapAt) {
+                startTap(*tapAt);
+                return;
+            }
+            break;
         }
         case Kind::Drag:
             from_ = Vec2(c.x1, c.y1);
@@ -84,6 +135,9 @@ void ScriptRunner::onFrame(double dt) {
             return;
         case Kind::KeyBack:
             host_.injectBackKey();
+            break;
+        case Kind::Key:
+            host_.injectKey(c.text);
             break;
         case Kind::Type:
             host_.injectText(c.text);

@@ -1,6 +1,7 @@
 // Plays a scripted session frame by frame against a host that owns the window and the scene.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,24 +20,42 @@ public:
         virtual ~Host() = default;
         virtual void injectTouch(Phase phase, const Vec2& design) = 0;
         virtual void injectBackKey() = 0;
+        // A press and release of "up", "down", "left", "right", "enter" or "space".
+        virtual void injectKey(const std::string& name) = 0;
         virtual void injectText(const std::string& utf8) = 0;
         // Taken after this frame is drawn; false when it could not be written.
         virtual bool screenshot(const std::string& path) = 0;
         virtual void quit(int exitCode) = 0;
         // World centre of the first visible node of that name in the running scene.
         virtual std::optional<Vec2> findNode(const std::string& name) = 0;
+        // Runs a command the program added (Kind::Program). It may ask for a tap by setting
+        // tapAt (design units), which the runner then plays like `tap`. False, with `error`
+        // saying what is wrong, ends the session naming the command's line.
+        virtual bool runProgramCommand(const ScriptCommand& command, std::optional<Vec2>& tapAt,
+                                       std::string& error) {
+            (void)tapAt;
+            error = "the program has no command \"" + command.text + "\"";
+            return false;
+        }
     };
+
+    // The next raw line of a script that is read as the session runs (a pipe); nullopt at its
+    // end. It may block: the session waits for its next command.
+    using LineSource = std::function<std::optional<std::string>()>;
 
     // Frames a drag takes from its first point to its last.
     static constexpr int kDragFrames = 10;
 
     ScriptRunner(SessionScript script, Host& host);
+    // A session whose lines are read one at a time, when the one before has been done; a line
+    // that does not parse ends the session (exit code 2) naming it.
+    ScriptRunner(LineSource lines, ScriptCommandShapes shapes, Host& host);
 
     // Called once per frame before the scene is updated, with the frame's clock step. Runs every
     // command that is due; a tap spans two frames (down, then up) so listeners see a real press.
     void onFrame(double dt);
 
-    bool finished() const { return next_ >= script_.commands().size() && !busy(); }
+    bool finished() const { return !hasMore() && !busy(); }
     // The last error, naming the script line ("line 4: no visible node named Button_x").
     const std::string& error() const { return error_; }
     // The host reports that the last screenshot asked for could not be written (it is taken
@@ -45,10 +64,18 @@ public:
 
 private:
     bool busy() const { return waitLeft_ > 0 || gestureFrame_ >= 0; }
+    bool hasMore() const;
+    // The next command, read from the pipe when there is one; false at the end or on a bad line.
+    bool nextCommand(ScriptCommand& c);
+    void startTap(const Vec2& p);
     bool gestureStep();
     void fail(const ScriptCommand& c, const std::string& what);
 
     SessionScript script_;
+    LineSource lines_;
+    ScriptCommandShapes shapes_;
+    bool linesEnded_ = false;
+    int lineNo_ = 0;
     Host& host_;
     size_t next_ = 0;
     int shotLine_ = 0;

@@ -90,8 +90,30 @@ void SdlInput::onKey(const SDL_Event& e, bool pressed) {
         // Typing is for the box; only Esc still means back.
         if (key != SDLK_ESCAPE) return;
     }
-    if (e.key.repeat) return;
     KeyCode code = KeyCode::None;
+    switch (key) {
+    // Only the arrows repeat while held, as presses: moving along a row should not take a press
+    // per cell, while a held Enter must not act twice.
+    case SDLK_UP:
+        code = KeyCode::Up;
+        break;
+    case SDLK_DOWN:
+        code = KeyCode::Down;
+        break;
+    case SDLK_LEFT:
+        code = KeyCode::Left;
+        break;
+    case SDLK_RIGHT:
+        code = KeyCode::Right;
+        break;
+    default:
+        break;
+    }
+    if (code != KeyCode::None) {
+        events.dispatchKey(code, pressed);
+        return;
+    }
+    if (e.key.repeat) return;
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:

@@ -28,6 +28,7 @@ public:
         add(std::string(name) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
     }
     void injectBackKey() override { add("back"); }
+    void injectKey(const std::string& name) override { add("key " + name); }
     void injectText(const std::string& t) override { add("text " + t); }
     bool screenshot(const std::string& path) override {
         add("shot " + path);
@@ -41,6 +42,19 @@ public:
         auto it = nodes.find(name);
         if (it == nodes.end()) return std::nullopt;
         return it->second;
+    }
+    // "note WORD" is noted; "spot X Y" asks for a tap there; "refuse" fails.
+    bool runProgramCommand(const zen::ScriptCommand& c, std::optional<Vec2>& tapAt,
+                           std::string& error) override {
+        if (c.text == "spot") {
+            tapAt = Vec2(float(c.intArg(0)), float(c.intArg(1)));
+        } else if (c.text == "note") {
+            add("note " + c.args.at(0));
+        } else {
+            error = "refused";
+            return false;
+        }
+        return true;
     }
 
 private:
@@ -64,13 +78,15 @@ TEST(ScriptRunner, TapsSpanTwoFramesAndWaitsFollowTheClock) {
     RecordingHost host;
     host.nodes["Button_play"] = Vec2(360, 200);
     const auto log =
-        play("tap 10 20\nwait 0.5\ntapnode Button_play\nkey back\ntype héllo\nscreenshot a.png\n"
+        play("tap 10 20\nwait 0.5\ntapnode Button_play\nkey back\nkey left\ntype héllo\n"
+             "screenshot a.png\n"
              "screenshot b.png\nquit\n",
              host);
     const std::vector<std::string> expected = {
         "f0 down 10,20", "f1 up 10,20",
         // The wait starts on frame 2 and lasts 30 frames of 1/60 s.
-        "f32 down 360,200", "f33 up 360,200", "f34 back", "f34 text héllo", "f34 shot a.png",
+        "f32 down 360,200", "f33 up 360,200", "f34 back", "f34 key left", "f34 text héllo",
+        "f34 shot a.png",
         // One picture a frame: the host holds one pending screenshot at a time.
         "f35 shot b.png", "f36 quit 0"};
     EXPECT_EQ(log, expected);
@@ -119,4 +135,63 @@ TEST(ScriptRunner, EndingWithoutQuitKeepsTheSessionOpen) {
     for (int f = 0; f < 6; ++f) runner.onFrame(1.0 / 60.0);
     EXPECT_TRUE(runner.finished());
     EXPECT_EQ(host.exitCode, -1);
+}
+
+namespace {
+
+using Arg = zen::ScriptCommandShape::Arg;
+const zen::ScriptCommandShapes kProgramShapes = {{"spot", {Arg::Integer, Arg::Integer}, "X Y"},
+                                                 {"note", {Arg::Word}, "WORD"},
+                                                 {"refuse", {}, ""}};
+
+// A session read line by line, as from a pipe; counts how many lines were taken.
+struct Lines {
+    std::vector<std::string> lines;
+    size_t taken = 0;
+    ScriptRunner::LineSource source() {
+        return [this]() -> std::optional<std::string> {
+            if (taken >= lines.size()) return std::nullopt;
+            return lines[taken++];
+        };
+    }
+};
+
+}  // namespace
+
+TEST(ScriptRunner, ProgramCommandsRunThroughTheHostAndMayAskForATap) {
+    RecordingHost host;
+    SessionScript script;
+    std::string error;
+    ASSERT_TRUE(SessionScript::parse("note one\nspot 40 50\nnote two\nrefuse\nnote three\n",
+                                     script, error, "s", kProgramShapes))
+        << error;
+    ScriptRunner runner(script, host);
+    for (host.frame = 0; host.frame < 10 && host.exitCode < 0; ++host.frame)
+        runner.onFrame(1.0 / 60.0);
+    const std::vector<std::string> expected = {"f0 note one", "f0 down 40,50", "f1 up 40,50",
+                                               "f2 note two", "f2 quit 1"};
+    EXPECT_EQ(host.log, expected);
+    EXPECT_EQ(runner.error(), "line 4: refused");
+}
+
+TEST(ScriptRunner, APipedSessionReadsEachLineOnlyWhenItIsDue) {
+    RecordingHost host;
+    Lines in{{"# the driver's first move", "tap 1 2", "", "wait 0.05", "note done"}};
+    ScriptRunner runner(in.source(), kProgramShapes, host);
+    runner.onFrame(1.0 / 60.0);
+    EXPECT_EQ(in.taken, 2u) << "the tap holds the session for its second frame";
+    EXPECT_FALSE(runner.finished());
+    for (host.frame = 1; host.frame < 10; ++host.frame) runner.onFrame(1.0 / 60.0);
+    EXPECT_EQ(host.log.back(), "f5 note done");  // three frames of wait from frame 2
+    EXPECT_TRUE(runner.finished()) << "the pipe has ended";
+    EXPECT_EQ(host.exitCode, -1);
+
+    // A line that does not parse ends the session as a bad script does, naming its line.
+    RecordingHost bad;
+    Lines wrong{{"tap 1 2", "", "spot 1"}};
+    ScriptRunner badRunner(wrong.source(), kProgramShapes, bad);
+    for (bad.frame = 0; bad.frame < 5; ++bad.frame) badRunner.onFrame(1.0 / 60.0);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(badRunner.error(), "line 3: spot wants X Y");
+    EXPECT_TRUE(badRunner.finished());
 }

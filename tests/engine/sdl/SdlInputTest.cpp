@@ -45,7 +45,15 @@ struct Recorder {
         events.push_back(what);
     }
     static std::string key(const char* what, KeyCode k) {
-        return std::string(what) + (k == KeyCode::Back ? " back" : k == KeyCode::Enter ? " enter" : " other");
+        const char* name = k == KeyCode::Back    ? " back"
+                           : k == KeyCode::Enter ? " enter"
+                           : k == KeyCode::Space ? " space"
+                           : k == KeyCode::Up    ? " up"
+                           : k == KeyCode::Down  ? " down"
+                           : k == KeyCode::Left  ? " left"
+                           : k == KeyCode::Right ? " right"
+                                                 : " other";
+        return std::string(what) + name;
     }
 };
 
@@ -148,6 +156,40 @@ TEST_P(SdlInputTest, BackKeyAndTextEntry) {
     EXPECT_EQ(box.submits, 1);
     EXPECT_EQ(rec.events.size(), 4u);
     EXPECT_EQ(rec.events.back(), "release back");
+}
+
+TEST_P(SdlInputTest, ArrowsRepeatWhileHeldAndOtherKeysDoNot) {
+    Recorder rec;
+    SceneDelegate delegate([&](Scene* s) { rec.attach(s); });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    SdlInput& in = *app.input();
+    auto repeated = [](Uint32 type, SDL_Keycode sym) {
+        SDL_Event e = key(type, sym);
+        e.key.repeat = 1;
+        return e;
+    };
+    in.handle(key(SDL_KEYDOWN, SDLK_UP));
+    in.handle(repeated(SDL_KEYDOWN, SDLK_UP));
+    in.handle(key(SDL_KEYUP, SDLK_UP));
+    in.handle(key(SDL_KEYDOWN, SDLK_DOWN));
+    in.handle(key(SDL_KEYDOWN, SDLK_LEFT));
+    in.handle(key(SDL_KEYDOWN, SDLK_RIGHT));
+    in.handle(key(SDL_KEYDOWN, SDLK_RETURN));
+    in.handle(repeated(SDL_KEYDOWN, SDLK_RETURN));
+    in.handle(key(SDL_KEYDOWN, SDLK_SPACE));
+    in.handle(repeated(SDL_KEYDOWN, SDLK_SPACE));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"press up", "press up", "release up",
+                                                    "press down", "press left", "press right",
+                                                    "press enter", "press space"}));
+
+    // While a box has the focus the arrows belong to it.
+    rec.events.clear();
+    TypedText box;
+    TextInput::shared().attach(&box);
+    in.handle(key(SDL_KEYDOWN, SDLK_LEFT));
+    TextInput::shared().detach(&box);
+    EXPECT_TRUE(rec.events.empty());
 }
 
 TEST_P(SdlInputTest, MinimiseIsTheBackgroundAndRestoreComesBack) {

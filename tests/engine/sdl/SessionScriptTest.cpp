@@ -119,3 +119,63 @@ TEST(SessionScript, LoadTakesEmptyFilesAndRefusesDirectoriesHugeAndMissingFiles)
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(SessionScript, ProgramCommandsParseByTheirShapeAndTheBuiltInsStayFirst) {
+    using Arg = zen::ScriptCommandShape::Arg;
+    const zen::ScriptCommandShapes shapes = {
+        {"tapcell", {Arg::Integer, Arg::Integer}, "ROW COL"},
+        {"dumpboard", {Arg::Word}, "FILE"},
+        {"tap", {Arg::Word}, "NAME"},  // cannot take over a built-in command
+    };
+    SessionScript s;
+    std::string error;
+    ASSERT_TRUE(SessionScript::parse("tapcell 3 -1\ndumpboard out/board.txt\ntap 1 2\n", s, error,
+                                     "demo", shapes))
+        << error;
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].kind, Kind::Program);
+    EXPECT_EQ(c[0].text, "tapcell");
+    EXPECT_EQ(c[0].intArg(0), 3);
+    EXPECT_EQ(c[0].intArg(1), -1);
+    EXPECT_EQ(c[1].args, std::vector<std::string>{"out/board.txt"});
+    EXPECT_EQ(c[2].kind, Kind::Tap);
+
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tapcell 1\n", "demo:1: tapcell wants ROW COL"},
+        {"\ntapcell 1 2 3\n", "demo:2: tapcell wants ROW COL"},
+        {"tapcell 1 2.5\n", "demo:1: tapcell wants ROW COL (whole numbers)"},
+        {"tapcell 1 99999999999\n", "demo:1: tapcell wants ROW COL (whole numbers)"},
+        {"dumpboard\n", "demo:1: dumpboard wants FILE"},
+        {"dumpbored x\n", "demo:1: unknown command \"dumpbored\""},
+    };
+    for (const Case& k : cases) {
+        EXPECT_FALSE(SessionScript::parse(k.text, s, error, "demo", shapes)) << k.text;
+        EXPECT_EQ(error, k.expected);
+    }
+    // Without the program's shapes they are unknown.
+    EXPECT_FALSE(SessionScript::parse("tapcell 1 2\n", s, error, "demo"));
+    EXPECT_EQ(error, "demo:1: unknown command \"tapcell\"");
+}
+
+TEST(SessionScript, KeyNamesTheBoardKeysBesideBack) {
+    SessionScript s;
+    std::string error;
+    ASSERT_TRUE(SessionScript::parse("key back\nkey up\nkey down\nkey left\nkey right\nkey enter\n"
+                                     "key space\n",
+                                     s, error))
+        << error;
+    ASSERT_EQ(s.commands().size(), 7u);
+    EXPECT_EQ(s.commands()[0].kind, Kind::KeyBack);
+    const char* names[] = {"up", "down", "left", "right", "enter", "space"};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(s.commands()[i + 1].kind, Kind::Key);
+        EXPECT_EQ(s.commands()[i + 1].text, names[i]);
+    }
+    EXPECT_FALSE(SessionScript::parse("key Up\n", s, error, "demo"));
+    EXPECT_EQ(error, "demo:1: key wants back, up, down, left, right, enter or space");
+}
