@@ -31,6 +31,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SilentAudioBackend.h"
 #include "engine/services/UserDefault.h"
+#include "engine/testing/NodeFinder.h"
 #include "play/FightLayer.h"
 #include "play/Star.h"
 #include "ui/DesignResolution.h"
@@ -130,7 +131,10 @@ private:
     zen::LogSink previousSink_;
 };
 
-// A restored run of the chain board on the stack, taking taps at once.
+// The time the resume question takes to pop in before it can be answered.
+constexpr double kResumeQuestionIn = 0.4;
+
+// A restored run of the chain board on the stack, its resume question answered, taking taps.
 FightLayer* openChainBoard() {
     PopViewManage::getInstance()->clearView();
     LevelData run;
@@ -139,6 +143,10 @@ FightLayer* openChainBoard() {
     FightLayer* view = FightLayer::create();
     if (!view) return nullptr;
     PopViewManage::getInstance()->pushClearView(view);
+    zen::Director::getInstance()->step(kFrame);
+    // A restored run asks whether to continue before the board takes taps: keep it.
+    zen::Director::getInstance()->advance(kResumeQuestionIn);
+    if (!zen::testing::tapNode("Button_yes")) return nullptr;
     zen::Director::getInstance()->step(kFrame);
     return view;
 }
@@ -190,6 +198,7 @@ void BM_PlayFrameMidChain(benchmark::State& state) {
         frames = 0;
         state.ResumeTiming();
     }
+    if (starsAtEnd == 100) state.SkipWithError("no removal was running in the measured frames");
     state.counters["group"] = 30;
     state.counters["stars_at_window_end"] = starsAtEnd;
 }

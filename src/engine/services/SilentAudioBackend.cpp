@@ -30,9 +30,25 @@ bool SilentAudioBackend::isMusicPlaying() const { return musicPlaying_; }
 unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                         float gain) {
     Effect effect{path, loop, pitch, pan, gain, false};
+    if (history_.size() >= kHistoryLimit)
+        history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
     history_.push_back(effect);
     unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;  // 0 means "not played"
+    if (!loop) {
+        // A device would have finished the oldest one-shot by now; without that, a long
+        // session's effects would pile up for good.
+        std::size_t oneShots = 0;
+        for (const auto& [id2, e] : effects_) oneShots += e.loop ? 0 : 1;
+        if (oneShots >= kOneShotVoices) {
+            for (auto it = effects_.begin(); it != effects_.end(); ++it) {
+                if (!it->second.loop) {
+                    effects_.erase(it);
+                    break;
+                }
+            }
+        }
+    }
     effects_[id] = effect;
     return id;
 }

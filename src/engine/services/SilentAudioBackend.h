@@ -1,6 +1,7 @@
 // The default sound back-end: plays nothing but keeps the state a real device would have.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -10,10 +11,17 @@
 
 namespace zen {
 
-// Effects have no length here, so a non-looping effect stays "active" until it is stopped; tests
-// read the call history for what was started.
+// Effects have no length here, so a non-looping effect stays "active" until it is stopped or, as on
+// a mixer with few voices, until enough newer one-shots have started; tests read the call history
+// for what was started. Both are bounded so a long headless session keeps its memory flat.
 class SilentAudioBackend : public AudioBackend {
 public:
+    // One-shots kept active at once; the oldest gives way to a new one.
+    static constexpr std::size_t kOneShotVoices = 64;
+    // Entries of the history; past it the older half goes, so tests that count from a mark taken
+    // during a short scenario never see it move.
+    static constexpr std::size_t kHistoryLimit = 8192;
+
     struct Effect {
         std::string path;
         bool loop = false;

@@ -1,6 +1,4 @@
 // Tests for the audio facade over the silent back-end.
-#include "engine/services/AudioEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SilentAudioBackend.h"
 #include "engine/services/TempDir.h"
@@ -123,6 +122,20 @@ TEST_F(AudioEngineTest, StopPauseResumeAndUnloadActOnTheRightEffects) {
     audio->stopAllEffects();
     EXPECT_TRUE(silent->activeEffects().empty());
     EXPECT_EQ(silent->effectHistory().size(), 3u);
+}
+
+// A long headless session plays tens of thousands of one-shots: the silent device must not keep
+// them all, while a looping effect plays on until stopped.
+TEST_F(AudioEngineTest, ALongSessionOfOneShotsKeepsTheSilentDeviceBounded) {
+    const unsigned loop = audio->playEffect("Audio/pop_star.mp3", true);
+    unsigned last = 0;
+    for (std::size_t i = 0; i < 3 * SilentAudioBackend::kHistoryLimit; ++i)
+        last = audio->playEffect("Audio/select.mp3");
+    EXPECT_EQ(silent->activeEffects().size(), SilentAudioBackend::kOneShotVoices + 1);
+    EXPECT_EQ(silent->activeEffects().count(loop), 1u);
+    EXPECT_EQ(silent->activeEffects().count(last), 1u) << "the newest one-shot is playing";
+    EXPECT_LE(silent->effectHistory().size(), SilentAudioBackend::kHistoryLimit);
+    EXPECT_EQ(silent->effectHistory().back().path, assets.file("Audio/select.mp3"));
 }
 
 }  // namespace
