@@ -13,6 +13,8 @@
 #include "home/HomeViews.h"
 #include "home/RewardViews.h"
 #include "play/PlayViews.h"
+#include "promo/PromoServerOption.h"
+#include "promo/PromoViews.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHostOptions.h"
 #include "ui/ViewCatalog.h"
@@ -36,6 +38,7 @@ void ZintraMain::registerViews(ViewCatalog& catalog) {
     registerHomeViews(catalog);
     registerPlayViews(catalog);
     registerCashoutViews(catalog);
+    registerPromoViews(catalog);
 }
 
 bool ZintraMain::takeOpenOption(std::vector<std::string>& args, std::optional<std::string>& view,
@@ -73,7 +76,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
     std::optional<std::string> viewName;
     std::string error;
     zen::DesktopOptions options;
-    if (!takeOpenOption(args, viewName, error) ||
+    if (!takeOpenOption(args, viewName, error) || !PromoServerOption::take(args, error) ||
         !zen::DesktopOptions::parse(args, options, error)) {
         err << kProgram << ": " << error << "\n";
         return 2;
@@ -82,7 +85,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
         out << zen::DesktopOptions::usage(kProgram)
             << "  --open VIEW           start with that view (its class name) on the screen;\n"
                "                        --open list names them\n"
-            << Orvane::DesktopHostOptions::usage();
+            << PromoServerOption::usage() << Orvane::DesktopHostOptions::usage();
         return 0;
     }
     if (options.showVersion) {

@@ -9,6 +9,7 @@ import gen_backgrounds
 import gen_font
 import gen_kit
 import gen_particles
+import gen_promo
 import gen_reward
 import gen_skeletal
 import gen_sounds
@@ -21,6 +22,7 @@ STEPS = [
     ("pieces", gen_stars.main),
     ("interface", gen_ui.main),
     ("kit", gen_kit.main),
+    ("promo", gen_promo.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
     ("reward", gen_reward.main),
