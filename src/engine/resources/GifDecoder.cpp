@@ -50,6 +50,12 @@ bool skipSubBlocks(const std::vector<uint8_t>& b, size_t& at) {
     return false;
 }
 
+// giflib has no text for some codes (it answers null), and some failures leave no code at all.
+std::string errorText(int code) {
+    const char* text = GifErrorString(code);
+    return text ? text : "giflib error " + std::to_string(code);
+}
+
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
@@ -129,12 +135,12 @@ std::optional<GifImage> GifDecoder::decode(const std::vector<uint8_t>& bytes, st
     int code = 0;
     GifFileType* gif = DGifOpen(&reader, readFromMemory, &code);
     if (!gif) {
-        fail(error, std::string("cannot open: ") + GifErrorString(code));
+        fail(error, "cannot open: " + errorText(code));
         return std::nullopt;
     }
     std::optional<GifImage> image;
     if (DGifSlurp(gif) != GIF_OK) {
-        fail(error, std::string("cannot decode: ") + GifErrorString(gif->Error));
+        fail(error, "cannot decode: " + errorText(gif->Error));
     } else if (gif->ImageCount <= 0 || !gif->SavedImages) {
         fail(error, "no frame");
     } else {
