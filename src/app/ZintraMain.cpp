@@ -13,10 +13,12 @@
 #include "engine/sdl/DesktopOptions.h"
 #include "home/HomeViews.h"
 #include "home/RewardViews.h"
-#include "play/PlayViews.h"
-#include "profile/ProfileViews.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHostOptions.h"
+#include "play/PlayViews.h"
+#include "profile/ProfileViews.h"
+#include "promo/PromoServerOption.h"
+#include "promo/PromoViews.h"
 #include "ui/ViewCatalog.h"
 
 namespace {
@@ -39,6 +41,7 @@ void ZintraMain::registerViews(ViewCatalog& catalog) {
     registerPlayViews(catalog);
     registerCashoutViews(catalog);
     registerProfileViews(catalog);
+    registerPromoViews(catalog);
 }
 
 bool ZintraMain::takeOpenOption(std::vector<std::string>& args, std::optional<std::string>& view,
@@ -76,7 +79,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
     std::optional<std::string> viewName;
     std::string error;
     zen::DesktopOptions options;
-    if (!takeOpenOption(args, viewName, error) ||
+    if (!takeOpenOption(args, viewName, error) || !PromoServerOption::take(args, error) ||
         !zen::DesktopOptions::parse(args, options, error)) {
         err << kProgram << ": " << error << "\n";
         return 2;
@@ -85,7 +88,8 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
         out << zen::DesktopOptions::usage(kProgram)
             << "  --open VIEW           start with that view (its class name) on the screen;\n"
                "                        --open list names them\n"
-            << PlayScriptCommands::usage() << Orvane::DesktopHostOptions::usage();
+            << PlayScriptCommands::usage() << PromoServerOption::usage()
+            << Orvane::DesktopHostOptions::usage();
         return 0;
     }
     if (options.showVersion) {

@@ -33,6 +33,7 @@
 #include "platform/SceneEventLog.h"
 #include "play/FightLayer.h"
 #include "profile/PlayerName.h"
+#include "promo/MoreGame.h"
 #include "ui/DesignResolution.h"
 #include "ui/PopViewManage.h"
 
@@ -691,4 +692,6 @@ void MainScene::openPlayerName() {
 void MainScene::openShop() {
     if (ShopView* shop = ShopView::create()) PopViewManage::getInstance()->pushView(shop);
 }
-void MainScene::openMoreGame() { zen::logInfo(kLogTag, "MoreGame is not built yet"); }
+void MainScene::openMoreGame() {
+    if (MoreGame* panel = MoreGame::create()) PopViewManage::getInstance()->pushView(panel);
+}

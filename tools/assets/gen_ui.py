@@ -347,18 +347,6 @@ def edit_box(w=440, h=76):
     return img
 
 
-def app_icon_frame(w=160):
-    img = kit.canvas(w, w)
-    m = kit.mask(w, w)
-    kit.draw_rounded(m, (s(6), s(6), s(w - 6), s(w - 8)), s(30))
-    kit.shadow(img, m, dy=4, blur=5, alpha=130)
-    kit.glossy(img, m, (255, 200, 60), rim=2, light=0.5, shine=False)
-    inner = kit.mask(w, w)
-    kit.draw_rounded(inner, (s(14), s(14), s(w - 14), s(w - 16)), s(22))
-    kit.fill(img, inner, kit.vgradient(img.size, (70, 50, 130), (40, 26, 90)))
-    return img
-
-
 # ---------------------------------------------------------------- gift cards (generic, no brand art)
 
 # Card type order: the shop's five card kinds. The first is dark, because the shop writes its price in white.
@@ -450,7 +438,6 @@ def main():
     out(rating_star(84, False), 84, 84, "res/exit_ui_xingxing1.png", r)
     out(rating_star(84, True), 84, 84, "res/exit_ui_xingxing2.png", r)
     out(edit_box(440, 76), 440, 76, "res/1.png", r)
-    out(app_icon_frame(160), 160, 160, "appIconBg.png", r)
     for rel, bg, accent, kind in CARDS:
         out(gift_card(bg, accent, kind), 200, 128, rel, r)
     out(shop_row(680, 250, (255, 214, 110), (240, 150, 40), (255, 250, 220)), 680, 250, "resource/mall_once_bg.png", r)

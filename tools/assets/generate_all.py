@@ -14,6 +14,7 @@ import gen_font
 import gen_home
 import gen_kit
 import gen_particles
+import gen_promo
 import gen_reward
 import gen_shop
 import gen_skeletal
@@ -28,6 +29,7 @@ STEPS = [
     ("interface", gen_ui.main),
     ("kit", gen_kit.main),
     ("cursor", gen_cursor.main),
+    ("promo", gen_promo.main),
     ("backgrounds", gen_backgrounds.main),
     ("frame animations", gen_anims.main),
     ("home", gen_home.main),

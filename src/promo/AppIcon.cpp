@@ -1,0 +1,115 @@
+// One promoted app in the more-games grid: its icon taking turns with its animated icon, under
+// a frame; a tap opens the app's store page.
+#include "promo/AppIcon.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/Layout.h"
+#include "platform/HostBridge.h"
+#include "promo/InstantGifData.h"
+#include "promo/PromoPicture.h"
+
+AppIcon* AppIcon::create(const AppDetail& app, bool animated) {
+    return zen::createNode<AppIcon>(app, animated);
+}
+
+bool AppIcon::init() {
+    if (!Node::init()) return false;
+    setContentSize({kSide, kSide});
+    setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
+
+    touchArea_ = zen::Layout::create();
+    touchArea_->setContentSize({kSide, kSide});
+    touchArea_->setAnchorPoint({0.5f, 0.5f});
+    touchArea_->setPosition({kSide / 2, kSide / 2});
+    touchArea_->setClippingEnabled(false);
+    touchArea_->setCascadeOpacityEnabled(true);
+    touchArea_->setTouchEnabled(true);
+    // The grid scrolls under the finger, so a press on an icon must reach the scroll view too.
+    touchArea_->setSwallowTouches(false);
+    touchArea_->addTouchEventListener([this](zen::Widget*, zen::Widget::TouchEventType type) {
+        onTouch(type);
+    });
+    addChild(touchArea_);
+
+    creatIcon();
+    runAction(zen::seq(zen::delay(kFirstTurnDelay), zen::call([this] { iconAction(1); })));
+    return true;
+}
+
+void AppIcon::creatIcon() {
+    const zen::Vec2 centre{kSide / 2, kSide / 2};
+    // Pictures not downloaded yet are simply left out; the grid is rebuilt when they arrive.
+    const zen::FileUtils* files = zen::FileUtils::getInstance();
+    if (animated_) {
+        const std::string gifPath = PromoPicture::fullPath(PromoPicture::Kind::Gif, app_.title);
+        if (!gifPath.empty() && files->isFileExist(gifPath)) gif_ = InstantGifData::create(gifPath);
+        if (gif_) {
+            gif_->setAnchorPoint({0.5f, 0.5f});
+            gif_->setPosition(centre);
+            gif_->setOpacity(0);
+            // Sized like the static icon, so the two pictures cross-fade in one place.
+            const float width = gif_->getContentSize().width;
+            if (width > 0) gif_->setScale(kSide / width);
+            touchArea_->addChild(gif_, kGifZOrder);
+        }
+    }
+    const std::string iconPath = PromoPicture::fullPath(PromoPicture::Kind::Icon, app_.title);
+    if (!iconPath.empty() && files->isFileExist(iconPath)) icon_ = zen::Sprite::create(iconPath);
+    if (icon_) {
+        icon_->setAnchorPoint({0.5f, 0.5f});
+        icon_->setPosition(centre);
+        icon_->setOpacity(255);
+        const float width = icon_->getContentSize().width;
+        if (width > 0) icon_->setScale(kSide / width);
+        touchArea_->addChild(icon_, kIconZOrder);
+    }
+    frame_ = zen::Sprite::createWithSpriteFrameName(kFrameName);
+    if (frame_) {
+        frame_->setAnchorPoint({0.5f, 0.5f});
+        frame_->setPosition(centre);
+        touchArea_->addChild(frame_, kFrameZOrder);
+    }
+}
+
+void AppIcon::iconAction(int v) {
+    if (!icon_ || !gif_) return;
+    const uint8_t iconStart = v == 1 ? 255 : 0;
+    const uint8_t gifStart = 255 - iconStart;
+    icon_->stopAllActions();
+    gif_->stopAllActions();
+    icon_->setOpacity(iconStart);
+    gif_->setOpacity(gifStart);
+    icon_->runAction(zen::fadeTo(kCrossFadeTime, gifStart));
+    gif_->runAction(zen::fadeTo(kCrossFadeTime, iconStart));
+    stopActionByTag(kTurnActionTag);
+    auto next = zen::seq(zen::delay(kTurnTime), zen::call([this, v] { iconAction(1 - v); }));
+    next->setTag(kTurnActionTag);
+    runAction(next);
+}
+
+void AppIcon::showAppstore() { Orvane::HostBridge::current()->openApp(app_.packagename); }
+
+zen::Size AppIcon::getIconSize() const { return touchArea_->getContentSize(); }
+
+void AppIcon::onTouch(zen::Widget::TouchEventType type) {
+    switch (type) {
+        case zen::Widget::TouchEventType::Began:
+            touchArea_->stopAllActions();
+            touchArea_->runAction(zen::fadeTo(kPressFadeTime, kPressedOpacity));
+            break;
+        case zen::Widget::TouchEventType::Ended:
+            showAppstore();
+            touchArea_->stopAllActions();
+            touchArea_->runAction(zen::fadeIn(kReleaseFadeTime));
+            break;
+        case zen::Widget::TouchEventType::Cancelled:
+            touchArea_->stopAllActions();
+            touchArea_->runAction(zen::fadeIn(kReleaseFadeTime));
+            break;
+        case zen::Widget::TouchEventType::Moved:
+            break;
+    }
+}
