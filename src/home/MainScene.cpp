@@ -144,7 +144,9 @@ zen::Scene* MainScene::scene() {
         return nullptr;
     }
     zen::Scene* scene = zen::Scene::create();
-    zen::RefPtr<zen::Sprite> root = home->background_;
+    zen::RefPtr<zen::Sprite> root = std::move(home->detachedBackground_);
+    home->detachedBackground_ = nullptr;
+    home->background_ = zen::WeakPtr<zen::Sprite>(root.get());
     if (!root) {
         // A layout without its background still gets a stack root, only an empty one.
         zen::logWarn(kLogTag, "MainLayer has no sprite 'Bg'; the view stack gets a bare root");
@@ -223,7 +225,7 @@ void MainScene::onUILoaded() {
     if (bg) {
         // Only the first home screen's background becomes the stack root; later ones are dropped
         // with their screen.
-        background_ = bg;
+        detachedBackground_ = bg;
         bg->removeFromParent();
         bg = nullptr;
     }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Math.h"
+#include "engine/core/WeakPtr.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
@@ -96,7 +97,9 @@ public:
 
     bool isSettingsOpen() const;
     // The background taken out of the layout; the first home screen hands it to the scene.
-    zen::Sprite* getBackground() const { return background_.get(); }
+    zen::Sprite* getBackground() const {
+        return detachedBackground_ ? detachedBackground_.get() : background_.get();
+    }
 
     zen::Sprite* bg = nullptr;
     zen::Node* gemsIcon = nullptr;
@@ -155,6 +158,10 @@ private:
     void openShop();
     void openMoreGame();
 
-    zen::RefPtr<zen::Sprite> background_;
+    // "Bg" taken out of the layout is held here until the first home scene adopts it as the view
+    // stack's root. After that the screen only watches it: the root holds the screen, and a strong
+    // hold back would keep both alive for good.
+    zen::RefPtr<zen::Sprite> detachedBackground_;
+    zen::WeakPtr<zen::Sprite> background_;
     std::array<zen::RefPtr<zen::EventListenerCustom>, 3> listeners_{};
 };
