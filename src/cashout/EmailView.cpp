@@ -5,7 +5,6 @@
 #include <regex>
 
 #include "data/Economy.h"
-#include "data/ResourcePath.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/layout/TextFieldPlaceholder.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "platform/MoxuManager.h"
+#include "ui/FieldEditBox.h"
 #include "ui/PopViewManage.h"
 
 namespace {
@@ -55,24 +55,11 @@ void EmailView::placeEditBox() {
         zen::logError("cashout", "EmailView.csb has no 'TextField'; the address cannot be typed");
         return;
     }
-    textField_->setVisible(false);
-    editBox_ = zen::EditBox::create(textField_->getContentSize(), kBoxFrame);
-    editBox_->setAnchorPoint(zen::Vec2(0.0f, 0.5f));
-    // The field should stand on the root; if a layout nests it, its place is carried over.
-    zen::Node* parent = textField_->getParent();
-    editBox_->setPosition(
-        parent == rootNode
-            ? textField_->getPosition()
-            : rootNode->convertToNodeSpace(parent->convertToWorldSpace(textField_->getPosition())));
-    const std::string font = ResourcePath::makeFontPath(ResourcePath::kGameFont);
-    editBox_->setFont(font, kFontSize);
-    editBox_->setPlaceholderFont(font, kFontSize);
-    editBox_->setFontColor(kTextColour);
-    editBox_->setMaxLength(kMaxLength);
+    editBox_ = FieldEditBox::replace(rootNode, textField_,
+                                     {kBoxFrame, kFontSize, kTextColour, kMaxLength, {0.0f, 0.5f}});
     editBox_->setInputMode(zen::EditBox::InputMode::EmailAddress);
     editBox_->setPlaceHolder(kPlaceholder);
     editBox_->setText("");
-    rootNode->addChild(editBox_, textField_->getLocalZOrder());
 }
 
 // At the window's centre, whatever the fit did to the root; made once, turned while it lives.

@@ -1,10 +1,10 @@
 // The feedback box.
 #include "dialogs/OpinionView.h"
 
-#include "data/ResourcePath.h"
 #include "engine/layout/TextFieldPlaceholder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "ui/FieldEditBox.h"
 #include "ui/PopViewManage.h"
 
 namespace {
@@ -31,23 +31,11 @@ void OpinionView::onEnter() {
 }
 
 void OpinionView::placeEditBox() {
-    textField_->setVisible(false);
-    editBox_ = zen::EditBox::create(textField_->getContentSize(), kBoxFrame);
-    editBox_->setAnchorPoint(textField_->getAnchorPoint());
-    // The field should stand on the root; if a layout nests it, its place is carried over.
-    zen::Node* parent = textField_->getParent();
-    editBox_->setPosition(
-        parent == rootNode
-            ? textField_->getPosition()
-            : rootNode->convertToNodeSpace(parent->convertToWorldSpace(textField_->getPosition())));
-    const std::string font = ResourcePath::makeFontPath(ResourcePath::kGameFont);
-    editBox_->setFont(font, kFontSize);
-    editBox_->setPlaceholderFont(font, kFontSize);
-    editBox_->setFontColor(kTextColour);
-    editBox_->setMaxLength(kMaxLength);
+    editBox_ = FieldEditBox::replace(
+        rootNode, textField_,
+        {kBoxFrame, kFontSize, kTextColour, kMaxLength, textField_->getAnchorPoint()});
     editBox_->setPlaceHolder(kPlaceholder);
     editBox_->setText(kStartText);
-    rootNode->addChild(editBox_, textField_->getLocalZOrder());
 }
 
 void OpinionView::onConfirmTapped() {

@@ -5,12 +5,12 @@
 
 #include "data/Economy.h"
 #include "data/LocalLanguage.h"
-#include "data/ResourcePath.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/layout/TextFieldPlaceholder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "ui/FieldEditBox.h"
 #include "ui/PopViewManage.h"
 
 namespace {
@@ -49,24 +49,12 @@ void PlayerName::placeEditBox() {
         zen::logError("profile", "PlayerName.csb has no TextField; the name cannot be edited");
         return;
     }
-    textField_->setVisible(false);
-    editBox_ = zen::EditBox::create(textField_->getContentSize(), kBoxFrame);
-    editBox_->setAnchorPoint(zen::Vec2::ANCHOR_MIDDLE_LEFT);
-    // The box is placed by its middle-left point where the field's own anchor point lies.
-    zen::Node* parent = textField_->getParent();
-    editBox_->setPosition(
-        parent == rootNode
-            ? textField_->getPosition()
-            : rootNode->convertToNodeSpace(parent->convertToWorldSpace(textField_->getPosition())));
-    const std::string font = ResourcePath::makeFontPath(ResourcePath::kGameFont);
-    editBox_->setFont(font, kFontSize);
-    editBox_->setPlaceholderFont(font, kFontSize);
-    editBox_->setFontColor(kTextColour);
-    editBox_->setMaxLength(kMaxLength);
+    editBox_ = FieldEditBox::replace(
+        rootNode, textField_,
+        {kBoxFrame, kFontSize, kTextColour, kMaxLength, zen::Vec2::ANCHOR_MIDDLE_LEFT});
     editBox_->setPlaceHolder(LocalLanguage::get(kPlaceholderKey));
     editBox_->setText(MYGAMESAPCE::getPlayerName());
     editBox_->setDelegate(this);
-    rootNode->addChild(editBox_, textField_->getLocalZOrder());
 }
 
 void PlayerName::reFlush() {
