@@ -286,13 +286,7 @@ void MainScene::onExit() {
     BaseView::onExit();
 }
 
-void MainScene::stopListening() {
-    zen::EventDispatcher& events = zen::Director::getInstance()->getEventDispatcher();
-    for (zen::RefPtr<zen::EventListenerCustom>& listener : listeners_) {
-        if (listener) events.removeEventListener(listener.get());
-        listener = nullptr;
-    }
-}
+void MainScene::stopListening() { removeViewEventListeners(listeners_); }
 
 void MainScene::startDecorations() {
     // Entering again restarts them rather than running a second copy beside the first.

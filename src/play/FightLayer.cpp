@@ -339,13 +339,7 @@ void FightLayer::onExit() {
     BaseView::onExit();
 }
 
-void FightLayer::stopListening() {
-    zen::EventDispatcher& events = zen::Director::getInstance()->getEventDispatcher();
-    for (zen::RefPtr<zen::EventListenerCustom>& listener : listeners_) {
-        if (listener) events.removeEventListener(listener.get());
-        listener = nullptr;
-    }
-}
+void FightLayer::stopListening() { removeViewEventListeners(listeners_); }
 
 // ---------------------------------------------------------------- board
 

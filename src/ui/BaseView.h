@@ -1,6 +1,8 @@
 // The base of every screen and popup: loads its layout, binds its named controls, fits the screen.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -174,6 +176,18 @@ public:
                                                    std::function<void()> fn) {
         return zen::Director::getInstance()->getEventDispatcher().addCustomEventListener(
             eventName, [fn = std::move(fn)](zen::EventCustom*) { fn(); }, this);
+    }
+
+    // Drops the held listeners of events a view hears only while it is shown. Held, so a listener
+    // the dispatcher has dropped meanwhile is still the one asked to be removed.
+    template <std::size_t N>
+    static void removeViewEventListeners(
+        std::array<zen::RefPtr<zen::EventListenerCustom>, N>& held) {
+        zen::EventDispatcher& events = zen::Director::getInstance()->getEventDispatcher();
+        for (zen::RefPtr<zen::EventListenerCustom>& listener : held) {
+            if (listener) events.removeEventListener(listener.get());
+            listener = nullptr;
+        }
     }
 
 protected:
