@@ -7,7 +7,7 @@
 
 #include "cashout/FailView.h"
 #include "data/ShopConfig.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"

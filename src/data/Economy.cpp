@@ -13,7 +13,7 @@
 #include "data/SettingAccess.h"
 #include "data/ShopConfig.h"
 #include "engine/base/Log.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "platform/MobClickCpp.h"
 
 namespace MYGAMESAPCE {

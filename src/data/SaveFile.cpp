@@ -36,27 +36,14 @@ constexpr size_t kScoreAt = 8;
 constexpr size_t kCellsAt = 12;
 static_assert(kCellsAt + 4 * LevelData::kCellCount == kLevelRecordSize);
 
-// The first of "<path>.corrupt", "<path>.corrupt.1", ... that is free, so earlier ones stay.
-std::string freeAsideName(const std::string& path) {
-    const std::string base = path + ".corrupt";
-    std::error_code ec;
-    std::string name = base;
-    for (int n = 1; std::filesystem::exists(name, ec) || ec; ++n) {
-        if (ec) return {};
-        name = base + "." + std::to_string(n);
-    }
-    return name;
-}
-
 // A save the game cannot use is moved out of the way before the next save replaces it, so a
 // damaged run stays on disk for whoever looks into it. One line says what and where.
 void refuse(const std::string& path, const std::string& why) {
-    const std::string aside = freeAsideName(path);
-    std::error_code ec;
-    if (!aside.empty()) std::filesystem::rename(path, aside, ec);
-    if (aside.empty() || ec) {
-        zen::logError("save", path + " " + why + "; ignored, and it could not be kept aside" +
-                                  (ec ? " (" + ec.message() + ")" : std::string()));
+    std::string failure;
+    const std::string aside = zen::FileUtils::setAside(path, "corrupt", &failure);
+    if (aside.empty()) {
+        zen::logError("save", path + " " + why + "; ignored, and it could not be kept aside (" +
+                                  failure + ")");
         return;
     }
     zen::logWarn("save", path + " " + why + "; ignored and kept as " + aside);

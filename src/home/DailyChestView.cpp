@@ -8,7 +8,7 @@
 #include "data/SettingAccess.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/services/Value.h"
 #include "home/OpenRewardView.h"
 #include "platform/MoxuManager.h"

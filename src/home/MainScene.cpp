@@ -19,7 +19,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"

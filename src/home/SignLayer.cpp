@@ -8,7 +8,7 @@
 #include "data/LocalLanguage.h"
 #include "data/SettingAccess.h"
 #include "engine/base/ResetHooks.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/Value.h"
 #include "engine/ui/Button.h"

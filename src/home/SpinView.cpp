@@ -10,7 +10,7 @@
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "engine/base/ResetHooks.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/services/Value.h"
 #include "engine/ui/Button.h"

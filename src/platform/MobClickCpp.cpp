@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/services/FileUtils.h"
 
 namespace umeng {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DataTestEnv.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "platform/MobClickCpp.h"
 
 namespace {

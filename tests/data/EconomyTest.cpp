@@ -11,7 +11,7 @@
 #include "DataTestEnv.h"
 #include "data/PlayerNames.h"
 #include "data/ShopConfig.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "platform/MobClickCpp.h"
 
 namespace {

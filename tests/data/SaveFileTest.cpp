@@ -10,6 +10,7 @@
 #include "data/Base64.h"
 #include "data/CryptoFile.h"
 #include "data/SaveFile.h"
+#include "support/AsideFiles.h"
 
 namespace {
 
@@ -222,10 +223,11 @@ TEST_F(SaveFileTest, PaddedOrTrailedFilesAreRefusedAndKeptAside) {
         EXPECT_EQ(untouched.level, 42) << c.what;
         EXPECT_EQ(logLines_.size(), 1u) << c.what;
         EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
-        ASSERT_TRUE(std::filesystem::exists(file + ".corrupt")) << c.what;
-        EXPECT_EQ(std::filesystem::file_size(file + ".corrupt"), c.size ? c.size : c.text.size())
+        const auto asides = zintra::test::asideFiles(file);
+        ASSERT_EQ(asides.size(), 1u) << c.what;
+        EXPECT_EQ(std::filesystem::file_size(asides[0]), c.size ? c.size : c.text.size())
             << c.what;
-        std::filesystem::remove(file + ".corrupt");
+        std::filesystem::remove(asides[0]);
     }
     // Exactly the record's text still reads.
     writeFile(file, good);
@@ -242,17 +244,18 @@ TEST_F(SaveFileTest, EachRefusedSaveIsKeptBesideTheEarlierOnesAndTheNextSaveIsFr
         LevelData data;
         EXPECT_FALSE(readSaveData(data)) << text;
     }
-    EXPECT_EQ(readFile(file + ".corrupt"), damaged[0]);
-    EXPECT_EQ(readFile(file + ".corrupt.1"), damaged[1]);
-    EXPECT_EQ(readFile(file + ".corrupt.2"), damaged[2]);
+    auto asides = zintra::test::asideFiles(file);
+    ASSERT_EQ(asides.size(), 3u);
+    for (std::size_t n = 0; n < damaged.size(); ++n) EXPECT_EQ(readFile(asides[n]), damaged[n]);
+    EXPECT_NE(asides[0].find(".corrupt-2"), std::string::npos) << "named after the time";
     ASSERT_EQ(logLines_.size(), 3u);
-    EXPECT_NE(logLines_[2].find(file + ".corrupt.2"), std::string::npos) << logLines_[2];
+    EXPECT_NE(logLines_[2].find(asides[2]), std::string::npos) << logLines_[2];
 
     ASSERT_TRUE(writeSaveData(sampleRun()));
     LevelData back;
     EXPECT_TRUE(readSaveData(back));
     expectSameRun(back, sampleRun());
-    EXPECT_EQ(readFile(file + ".corrupt"), damaged[0]) << "earlier ones are left alone";
+    EXPECT_EQ(readFile(asides[0]), damaged[0]) << "earlier ones are left alone";
 
     // No file at all is the normal start of a run: nothing to say, nothing to keep.
     removeSaveData();
@@ -260,7 +263,7 @@ TEST_F(SaveFileTest, EachRefusedSaveIsKeptBesideTheEarlierOnesAndTheNextSaveIsFr
     LevelData none;
     EXPECT_FALSE(readSaveData(none));
     EXPECT_TRUE(logLines_.empty());
-    EXPECT_FALSE(std::filesystem::exists(file + ".corrupt.3"));
+    EXPECT_EQ(zintra::test::asideFiles(file).size(), 3u);
 }
 
 TEST_F(SaveFileTest, ARunSurvivesARelativeWritableFolder) {

@@ -11,6 +11,7 @@
 #include "board/GameModeSource.h"
 #include "data/PlayerNames.h"
 #include "data/ShopConfig.h"
+#include "support/AsideFiles.h"
 
 namespace {
 
@@ -124,8 +125,9 @@ TEST_F(SettingsTest, CorruptStoreStartsAFreshProfile) {
     onFirstPlay();
     // One line says what happened; the damaged file is kept for a look, not deleted.
     EXPECT_EQ(logLines_.size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(storePath() + ".corrupt"));
-    EXPECT_EQ(readFile(storePath() + ".corrupt"), std::string(4096, '\x5a'));
+    const auto asides = zintra::test::asideFiles(storePath());
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(readFile(asides[0]), std::string(4096, '\x5a'));
     EXPECT_TRUE(getSettingOptionBool(SettingOption::isFirstPlay));
     EXPECT_EQ(getSettingOptionInt(SettingOption::Theme, 0), 1);
     openStore();

@@ -8,7 +8,7 @@
 #include "HomeTestEnv.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/services/Value.h"
 #include "home/DailyChestView.h"
 #include "home/OpenRewardView.h"

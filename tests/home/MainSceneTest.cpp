@@ -13,7 +13,7 @@
 #include "data/ShopConfig.h"
 #include "dialogs/TipsView.h"
 #include "engine/base/ResetHooks.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/events/KeyCode.h"
 #include "home/MainScene.h"

@@ -7,7 +7,7 @@
 #include "HomeTestEnv.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/Value.h"
 #include "engine/ui/Button.h"

@@ -12,7 +12,7 @@
 #include "board/RandomSources.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/services/Value.h"
 #include "engine/ui/Button.h"

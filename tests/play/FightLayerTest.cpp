@@ -11,6 +11,7 @@
 #include "data/SettingAccess.h"
 #include "engine/testing/NodeFinder.h"
 #include "play/PauseLayer.h"
+#include "support/AsideFiles.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ TEST_F(FightLayerTest, AnUnusableSaveGivesAFreshRunAndAnEmptyBoardKeepsItsLevel)
         EXPECT_EQ(view->getGameLogic().level(), 1);
         EXPECT_EQ(view->getGameLogic().score(), 0);
         EXPECT_EQ(starNodes(view), 100);
-        EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));  // kept for a look, not lost
+        EXPECT_EQ(zintra::test::asideFiles(path).size(), 1u);  // kept for a look, not lost
         EXPECT_TRUE(view->isTouchLocked());                       // the banner of a new run
         stack()->clearView();
         frames(2);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
 #ifndef ZINTRA_ASSET_DIR
@@ -374,6 +375,45 @@ bool FileUtils::removeFile(const std::string& path) const {
     if (::unlink(target->c_str()) == 0 || errno == ENOENT) return true;
     logWarn(kTag, "cannot remove " + *target + ": " + std::strerror(errno));
     return false;
+}
+
+std::string FileUtils::asideName(const std::string& path, const std::string& tag,
+                                 const std::vector<std::string>& companions) {
+    const std::tm local = Clock::localTime(Clock::now());
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &local);
+    const std::string base = path + "." + tag + "-" + stamp;
+    // Taken when anything answers to the name, a dangling link included; unknown when the folder
+    // cannot be asked at all.
+    bool unknown = false;
+    auto exists = [&](const std::string& name) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0) return true;
+        if (errno != ENOENT) unknown = true;
+        return false;
+    };
+    auto taken = [&](const std::string& name) {
+        if (exists(name)) return true;
+        for (const auto& suffix : companions)
+            if (exists(name + suffix)) return true;
+        return false;
+    };
+    std::string name = base;
+    for (int n = 2; taken(name) && !unknown; ++n) name = base + "-" + std::to_string(n);
+    return unknown ? std::string() : name;
+}
+
+std::string FileUtils::setAside(const std::string& path, const std::string& tag, std::string* why) {
+    const std::string aside = asideName(path, tag);
+    if (aside.empty()) {
+        if (why) *why = "its folder cannot be read";
+        return {};
+    }
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        if (why) *why = std::strerror(errno);
+        return {};
+    }
+    return aside;
 }
 
 bool FileUtils::createDirectory(const std::string& dir) const {

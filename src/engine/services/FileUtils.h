@@ -72,6 +72,17 @@ public:
 
     // True when the file is gone afterwards (absent already counts).
     bool removeFile(const std::string& path) const;
+
+    // Where a damaged file is kept for whoever looks into it: "<path>.<tag>-YYYYMMDDTHHMMSS" in
+    // local time, with "-2", "-3", ... when that name is taken, so no earlier copy is replaced.
+    // Any existing companion ("<name>-wal" for a store) also counts as taken. Empty when the
+    // folder cannot be read.
+    static std::string asideName(const std::string& path, const std::string& tag = "corrupt",
+                                 const std::vector<std::string>& companions = {});
+    // Moves a damaged file to asideName(path, tag); the new name, or empty (with the reason in
+    // *why) when it could not be moved.
+    static std::string setAside(const std::string& path, const std::string& tag = "corrupt",
+                                std::string* why = nullptr);
     // Creates every missing folder on the way (relative paths under the writable folder); true
     // when the folder exists afterwards.
     bool createDirectory(const std::string& path) const;

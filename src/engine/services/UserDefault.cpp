@@ -206,18 +206,9 @@ bool UserDefault::open() {
     return persistent_;
 }
 
-// Every damaged copy is kept: the first as ".corrupt", later ones numbered.
-std::string UserDefault::nextAsideName() const {
-    const std::string base = path_ + ".corrupt";
-    std::string name = base;
-    for (int n = 1; exists(name) || exists(name + "-wal"); ++n)
-        name = base + "." + std::to_string(n);
-    return name;
-}
-
 void UserDefault::recoverFromCorruption(const char* why) {
     close();
-    const std::string aside = nextAsideName();
+    const std::string aside = FileUtils::asideName(path_, "corrupt", {"-wal"});
     std::rename(path_.c_str(), aside.c_str());
     // The journal belongs with the damaged file; the shared-memory index is rebuilt anyway.
     std::rename((path_ + "-wal").c_str(), (aside + "-wal").c_str());

@@ -76,7 +76,6 @@ private:
     bool openFile(const char* file);
     void close();
     void recoverFromCorruption(const char* why);
-    std::string nextAsideName() const;
     bool read(const std::string& key, Stored& out);
     bool write(const std::string& key, Stored value);
     bool flushUnflushed(std::string& why);

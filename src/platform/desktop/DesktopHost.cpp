@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/MobClickCpp.h"

@@ -97,18 +97,17 @@ void ExchangeService::load() {
 // All or nothing: a half-read file would be overwritten by the next save, so the whole file
 // goes aside untouched and can still be looked at.
 void ExchangeService::setAside(const std::string& why) {
-    const std::string aside = path_ + ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) {
+    std::string failure;
+    const std::string aside = zen::FileUtils::setAside(path_, "corrupt", &failure);
+    if (aside.empty()) {
         fileWritable_ = false;
         zen::logError("exchange", std::string(kFileName) + " is damaged (" + why +
-                                      ") and could not be kept aside (" + ec.message() +
+                                      ") and could not be kept aside (" + failure +
                                       "); requests of this run are not stored");
         return;
     }
     zen::logWarn("exchange", std::string(kFileName) + " is damaged (" + why + "); kept aside as " +
-                                 kFileName + ".corrupt, starting with no requests");
+                                 aside + ", starting with no requests");
 }
 
 void ExchangeService::settle(Settlement settlement) {

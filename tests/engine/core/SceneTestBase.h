@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/TempDir.h"
@@ -338,6 +339,37 @@ TEST_F(FileUtilsTest, RemoveAndCreateDirectory) {
     EXPECT_TRUE(fu->createDirectory(data.file("a/b/c"))) << "existing is fine";
     put(data.file("plain"), "x");
     EXPECT_FALSE(fu->createDirectory(data.file("plain/sub")));
+}
+
+TEST_F(FileUtilsTest, DamagedFilesGoAsideUnderTheirTimeAndNeverReplaceAnEarlierCopy) {
+    // 2027-01-01 22:00:00 local time, whatever the machine's zone.
+    std::tm when{};
+    when.tm_year = 127;
+    when.tm_mday = 1;
+    when.tm_hour = 22;
+    when.tm_isdst = -1;
+    const double at = static_cast<double>(std::mktime(&when));
+    Clock::setNowSource([at] { return at; });
+    const std::string path = data.file("exchange-service.json");
+    const std::string stamp = path + ".corrupt-20270101T220000";
+    std::vector<std::string> kept;
+    for (const char* damaged : {"first", "second", "third"}) {
+        put(path, damaged);
+        std::string why;
+        kept.push_back(FileUtils::setAside(path, "corrupt", &why));
+        EXPECT_TRUE(why.empty()) << why;
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{stamp, stamp + "-2", stamp + "-3"}));
+    EXPECT_EQ(slurpFile(kept[0]), "first");
+    EXPECT_EQ(slurpFile(kept[2]), "third");
+    // A store's journal counts as its own: a name whose "-wal" is there is taken.
+    put(path + ".corrupt-20270101T220000-4-wal", "journal");
+    EXPECT_EQ(FileUtils::asideName(path, "corrupt", {"-wal"}), stamp + "-5");
+    std::string why;
+    EXPECT_EQ(FileUtils::setAside(data.file("missing"), "corrupt", &why), "");
+    EXPECT_FALSE(why.empty());
+    Clock::resetNowSource();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/TempDir.h"
 #include "engine/services/UserDefault.h"
+#include "support/AsideFiles.h"
 
 namespace zen {
 namespace {
@@ -173,7 +174,6 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
         {"header only", realStore.substr(0, 60)},
         {"cut in half", realStore.substr(0, realStore.size() / 2)},
     };
-    const std::string asides[] = {path + ".corrupt", path + ".corrupt.1", path + ".corrupt.2"};
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
         SCOPED_TRACE(c.name);
@@ -184,10 +184,13 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].find("not an error"), std::string::npos) << log.lines[0];
         EXPECT_TRUE(store->isPersistent());
+        const auto asides = zintra::test::asideFiles(path);
+        ASSERT_EQ(asides.size(), n + 1);
         for (std::size_t earlier = 0; earlier < n; ++earlier) {
             EXPECT_EQ(slurp(asides[earlier]), cases[earlier].bytes) << "earlier copies are kept";
         }
         EXPECT_EQ(slurp(asides[n]), c.bytes) << "the damaged file is kept aside";
+        EXPECT_NE(log.lines[0].find(asides[n]), std::string::npos) << log.lines[0];
         EXPECT_EQ(store->getIntegerForKey("key1", -1), -1);
         EXPECT_TRUE(store->setIntegerForKey("numGems", 5));
         store.reset();

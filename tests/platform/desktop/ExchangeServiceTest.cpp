@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "DesktopHostTestEnv.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "platform/MoxuManager.h"
+#include "support/AsideFiles.h"
 
 namespace {
 
@@ -124,13 +125,14 @@ TEST_F(ExchangeServiceTest, ADamagedFileIsKeptAsideWithOneLineAndTheServiceStart
     for (const std::string& damaged :
          {std::string("{\"requests\": [{\"taskId\": "), std::string("[1, 2, 3]"),
           std::string(R"({"requests":[{"taskId":"x"}]})")}) {
-        std::filesystem::remove(dir_ / (std::string(ExchangeService::kFileName) + ".corrupt"));
         std::ofstream(file(), std::ios::binary) << damaged;
         logLines_.clear();
         start(ExchangeService::Settlement::Success);
         ASSERT_EQ(logLines_.size(), 1u) << damaged;
-        EXPECT_NE(logLines_[0].find(".corrupt"), std::string::npos) << logLines_[0];
-        EXPECT_EQ(read(dir_ / (std::string(ExchangeService::kFileName) + ".corrupt")), damaged);
+        const auto asides = zintra::test::asideFiles(file().string());
+        ASSERT_FALSE(asides.empty());
+        EXPECT_NE(logLines_[0].find(asides.back()), std::string::npos) << logLines_[0];
+        EXPECT_EQ(read(asides.back()), damaged) << "and every earlier damaged copy stays";
         EXPECT_TRUE(list().empty()) << damaged;
 
         ASSERT_EQ(request(kNovice), true) << damaged;

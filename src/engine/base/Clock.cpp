@@ -1,5 +1,5 @@
 // The one place that reads the wall clock: "now" and local midnight, replaceable in tests.
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 
 #include <chrono>
 #include <cmath>
