@@ -8,6 +8,11 @@
 
 class BotReport {
 public:
+    struct LevelStats {
+        int attempts = 0;  // runs that played the level
+        int passes = 0;
+    };
+
     explicit BotReport(const BotOptions& options) : options_(options) {}
 
     void add(const BotRunResult& run);
@@ -17,12 +22,12 @@ public:
 
     int runs() const { return static_cast<int>(levels_.size()); }
     int boards() const { return boards_; }
+    const BotOptions& options() const { return options_; }
+    int medianLevel() const { return percentileLevel(0.5); }
+    // levels()[i] is level i + 1, up to the highest level any run played.
+    const std::vector<LevelStats>& levels() const { return perLevel_; }
 
 private:
-    struct LevelStats {
-        int attempts = 0;
-        int passes = 0;
-    };
     int percentileLevel(double q) const;
     double meanScore() const;
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/sdl/PcmResampler.h"
+#include "engine/sdl/SdlPitchShifter.h"
 
 namespace zen {
 namespace {
@@ -80,6 +80,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     std::string failure;
     {
         QuietStderr quiet;
+        SdlPitchShifter::requestBandLimitedResampling();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
         } else {
@@ -101,11 +102,11 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     Mix_AllocateChannels(kMixChannels);
     logDebug("audio", "sound device open: " + std::to_string(freq) + " Hz, " +
                           std::to_string(channels) + " channels");
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(format, channels));
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(format, channels, freq));
 }
 
-SdlAudioBackend::SdlAudioBackend(unsigned short format, int channels)
-    : format_(format), channels_(channels),
+SdlAudioBackend::SdlAudioBackend(unsigned short format, int channels, int rate)
+    : format_(format), channels_(channels), rate_(rate),
       channelIds_(kMixChannels, 0), channelSounds_(kMixChannels, nullptr) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -174,32 +175,23 @@ SdlAudioBackend::Sound* SdlAudioBackend::load(const std::string& path) {
 }
 
 Mix_Chunk* SdlAudioBackend::chunkFor(Sound& sound, float pitch) {
-    const float q = PcmResampler::quantize(pitch);
-    if (std::fabs(q - 1.f) < 0.005f) return sound.original.chunk;
-    const int key = int(std::lround(q * 100.f));
+    const int key = SdlPitchShifter::hundredths(pitch);
+    if (key == 100 || key == 0) return sound.original.chunk;
     auto it = sound.pitched.find(key);
     if (it != sound.pitched.end()) return it->second.chunk;
 
     const Mix_Chunk* src = sound.original.chunk;
+    if (!src->abuf || src->alen == 0) return sound.original.chunk;
     Buffer out;
-    if (format_ == AUDIO_S16SYS) {
-        const size_t frames = src->alen / (sizeof(int16_t) * channels_);
-        auto pcm = PcmResampler::resample(reinterpret_cast<const int16_t*>(src->abuf), frames,
-                                          channels_, q);
-        out.samples.resize(pcm.size() * sizeof(int16_t));
-        std::memcpy(out.samples.data(), pcm.data(), out.samples.size());
-    } else if (format_ == AUDIO_F32SYS) {
-        const size_t frames = src->alen / (sizeof(float) * channels_);
-        auto pcm = PcmResampler::resample(reinterpret_cast<const float*>(src->abuf), frames,
-                                          channels_, q);
-        out.samples.resize(pcm.size() * sizeof(float));
-        std::memcpy(out.samples.data(), pcm.data(), out.samples.size());
-    } else {
-        if (!reportedFormat_) logWarn("audio", "device sample format has no pitch support; effects play at 1.0");
-        reportedFormat_ = true;
+    out.samples = SdlPitchShifter::shift(src->abuf, src->alen, format_, channels_, rate_,
+                                         float(key) / 100.f);
+    if (out.samples.empty()) {
+        if (!reportedPitchFailure_)
+            logWarn("audio", std::string("cannot make pitched copies, effects play at 1.0: ") +
+                                 SDL_GetError());
+        reportedPitchFailure_ = true;
         return sound.original.chunk;
     }
-    if (out.samples.empty()) return sound.original.chunk;
     out.chunk = Mix_QuickLoad_RAW(out.samples.data(), Uint32(out.samples.size()));
     if (!out.chunk) return sound.original.chunk;
     out.chunk->volume = src->volume;

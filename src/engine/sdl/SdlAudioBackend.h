@@ -52,13 +52,14 @@ private:
         std::map<int, Buffer> pitched;  // by pitch in hundredths
     };
 
-    SdlAudioBackend(unsigned short format, int channels);
+    SdlAudioBackend(unsigned short format, int channels, int rate);
     Sound* load(const std::string& path);
     Mix_Chunk* chunkFor(Sound& sound, float pitch);
     int channelOf(unsigned id) const;
 
     unsigned short format_;
     int channels_;
+    int rate_;
     std::map<std::string, Sound> sounds_;
     std::vector<unsigned> channelIds_;     // effect id per mixer channel, 0 when free
     std::vector<const Sound*> channelSounds_;
@@ -66,7 +67,7 @@ private:
     Mix_Music* music_ = nullptr;
     std::string musicPath_;
     bool musicOn_ = false;
-    bool reportedFormat_ = false;
+    bool reportedPitchFailure_ = false;
 };
 
 }  // namespace zen
