@@ -17,8 +17,9 @@ class TextFieldPlaceholder;
 }  // namespace zen
 
 // The address is personal: it goes to the exchange service and nowhere else (no log line, no
-// setting). The gems are taken and the card's record set only when the service has accepted; an
-// answer that arrives after the popup closed is dropped.
+// setting). The gems are taken and the card's record set by the facade when the service has
+// accepted, whether or not this popup is still open; the popup only shows the outcome, and an
+// answer after it closed does not reach it.
 class EmailView : public BaseView<zen::Node> {
 public:
     static constexpr int kViewTypeId = 24;
@@ -61,7 +62,7 @@ private:
     EmailView();
     void placeEditBox();
     void placeSpinner();
-    void onAnswer(bool accepted);
+    void onAnswer(bool paid);
 
     zen::Button* closeButton_ = nullptr;
     zen::Button* acceptButton_ = nullptr;

@@ -126,7 +126,9 @@ TEST_F(EmailViewTest, AnAcceptanceTakesTheGemsSetsTheRecordTellsTheOpenerAndClos
     EXPECT_EQ(stackDepth(), 0);
 }
 
-TEST_F(EmailViewTest, AnAnswerAfterThePopupClosedRunsNothing) {
+// The service holds the request once it has said yes, so it is paid for even when the player
+// closed the popup meanwhile; only the popup's own part (toast, callback) is gone with it.
+TEST_F(EmailViewTest, AnAnswerAfterThePopupClosedIsStillPaidForButReachesNoPopup) {
     setStanding(card().gemPrice, 0, 0);
     EmailView* view = open();
     const zen::WeakPtr<EmailView> gone(view);
@@ -136,11 +138,22 @@ TEST_F(EmailViewTest, AnAnswerAfterThePopupClosedRunsNothing) {
     advance(0.5);
     ASSERT_EQ(gone.get(), nullptr) << "the closed popup is released before the answer";
     answerExchange(true);
-    EXPECT_EQ(MYGAMESAPCE::getGems(), card().gemPrice);
-    EXPECT_EQ(MYGAMESAPCE::getShopRecord(card().productId), 0);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0);
+    EXPECT_EQ(MYGAMESAPCE::getShopRecord(card().productId), 1);
+    EXPECT_EQ(gemsEvents, 1);
     EXPECT_EQ(told_, std::vector<bool>{});
-    EXPECT_EQ(gemsEvents, 0);
     EXPECT_EQ(sceneToasts(), std::vector<std::string>{});
+}
+
+// A popup opened again for a card whose request went through meanwhile sends nothing more.
+TEST_F(EmailViewTest, ACardAskedForAlreadyIsNotSentAgain) {
+    setStanding(2 * card().gemPrice, 0, 0);
+    send(open(), kGoodAddress);
+    tapIn(topView(), "Button_Close");
+    answerExchange(true);
+    send(open(), kGoodAddress);
+    EXPECT_EQ(exchangeRequests().size(), 1u);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), card().gemPrice);
 }
 
 // The address goes to the host and nowhere else: no log line, nothing in the settings store.

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "DesktopHostTestEnv.h"
+#include "data/Economy.h"
+#include "data/SettingAccess.h"
+#include "data/ShopConfig.h"
 #include "engine/base/Clock.h"
 #include "platform/MoxuManager.h"
 #include "support/AsideFiles.h"
@@ -30,7 +33,15 @@ protected:
         options.exchange = settlement;
         install(options);
     }
+    // The player can pay for the card: its price in gems and no request for it held yet.
+    static void affordable(const std::string& productId) {
+        for (const ShopConfig& row : MYGAMESAPCE::getShopConfigs())
+            if (row.productId == productId)
+                MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, row.gemPrice);
+        MYGAMESAPCE::resetShopRecord(productId, 0);
+    }
     std::optional<bool> request(const std::string& productId, const std::string& email = kAddress) {
+        affordable(productId);
         std::optional<bool> got;
         MoxuManager::exchangePP(email, productId, [&got](bool ok) { got = ok; });
         advance(Orvane::DesktopHost::kExchangeDelay + 0.1);
