@@ -27,9 +27,12 @@ public:
     static constexpr float kFontSize = 32.0f;
     static constexpr const char* kBoxFrame = "res/1.png";
     static constexpr const char* kPlaceholder = "Enter email";
-    // Whole runs of letters, digits, "_" or "-": one before the "@", then two joined by one dot.
+    // An address of the usual form: a local part of letters, digits and "_%+-" whose dots each
+    // stand between two of them; a domain of labels (letters, digits, inner hyphens) joined by
+    // single dots, ending in a top-level label of two or more letters.
     static constexpr const char* kAddressPattern =
-        "^([a-zA-Z0-9_-])+@([a-zA-Z0-9_-])+\\.([a-zA-Z0-9_-])+$";
+        "^[A-Za-z0-9_%+-]+(\\.[A-Za-z0-9_%+-]+)*"
+        "@([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?\\.)+[A-Za-z]{2,}$";
     static constexpr const char* kFormatIncorrect = "%s format is incorrect.";
     static constexpr const char* kFieldName = "Email";
     static constexpr const char* kFailToast = "Exchange fail !";

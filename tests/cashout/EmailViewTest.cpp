@@ -39,19 +39,44 @@ protected:
     std::vector<bool> told_;
 };
 
-TEST_F(EmailViewTest, TheAddressPatternTakesThreeRunsAroundTheAtAndOneDot) {
+// Addresses of the usual form pass; the obviously wrong do not.
+TEST_F(EmailViewTest, TheAddressPatternTakesUsualAddressesAndRefusesTheObviouslyWrong) {
     struct Case {
         const char* address;
         bool accepted;
     };
-    for (const Case& c :
-         {Case{"abc@def.gh", true}, Case{"A_b-9@X-y_.Z9", true}, Case{"UPPER@CASE.COM", true},
-          Case{"a@b.c", true}, Case{"a.b@c.de", false},  // a dot before the at sign
-          Case{"ab@c.d.e", false},                       // a second dot after it
-          Case{"ab@cde", false},                         // no dot after it
-          Case{"a b@c.de", false}, Case{"ab@c.de ", false}, Case{" ab@c.de", false},
-          Case{"", false}, Case{"@c.de", false}, Case{"ab@.de", false}, Case{"ab@c.", false},
-          Case{"ab@@c.de", false}, Case{"ab@c.de\n", false}, Case{"é@c.de", false}}) {
+    for (const Case& c : {
+             Case{"ana.tester@example.org", true},      // a dot before the at sign
+             Case{"someone@mail.example.co.uk", true},  // four domain labels
+             Case{"abc@def.gh", true},
+             Case{"UPPER@CASE.COM", true},
+             Case{"first.last+tag@sub-domain.example.com", true},
+             Case{"a_b-9%x@x-y.io", true},
+             Case{"9@9.de", true},
+             Case{"ana.testerexample.org", false},  // no at sign
+             Case{"a b@c.de", false},               // spaces
+             Case{"ab@c.de ", false},
+             Case{" ab@c.de", false},
+             Case{"a..b@c.de", false},  // two dots in a row
+             Case{"ab@c..de", false},
+             Case{".ab@c.de", false},  // leading or trailing dots
+             Case{"ab.@c.de", false},
+             Case{"ab@.c.de", false},
+             Case{"ab@c.de.", false},
+             Case{"", false},  // empty parts
+             Case{"@c.de", false},
+             Case{"ab@", false},
+             Case{"ab@cde", false},   // no top-level label
+             Case{"ab@c.d", false},   // ... of one letter
+             Case{"ab@c.d3", false},  // ... or not of letters
+             Case{"ab@@c.de", false},
+             Case{"a@b@c.de", false},
+             Case{"ab@-c.de", false},  // a label that starts or ends with a hyphen
+             Case{"ab@c-.de", false},
+             Case{"ab@c_d.de", false},
+             Case{"ab@c.de\n", false},
+             Case{"é@c.de", false},
+         }) {
         EXPECT_EQ(EmailView::STLCheck(EmailView::kAddressPattern, c.address), c.accepted)
             << '"' << c.address << '"';
     }
