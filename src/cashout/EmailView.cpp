@@ -6,7 +6,6 @@
 
 #include "data/Economy.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/layout/TextFieldPlaceholder.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
@@ -87,6 +86,11 @@ bool EmailView::STLCheck(const std::string& pattern, const std::string& text) {
 
 void EmailView::c_yes() {
     if (busy_ || !editBox_ || editBox_->getText().empty()) return;
+    // Asked for already (perhaps from a popup closed before its answer): once is enough.
+    if (MYGAMESAPCE::getShopRecord(option_.productId) != 0) {
+        zen::logInfo("cashout", option_.productId + " is requested already; not sent again");
+        return;
+    }
     // Copied now: the box may change while the service answers.
     const std::string address = editBox_->getText();
     if (!STLCheck(kAddressPattern, address)) {
@@ -101,20 +105,17 @@ void EmailView::c_yes() {
         address, option_.productId, [this](bool accepted) { onAnswer(accepted); }, lifetime());
 }
 
-void EmailView::onAnswer(bool accepted) {
+// The facade has taken the gems and set the record by now; the popup only shows the outcome.
+void EmailView::onAnswer(bool paid) {
     if (spinner_) spinner_->setVisible(false);
     busy_ = false;
     PopViewManage* stack = PopViewManage::getInstance();
-    if (!accepted) {
+    if (!paid) {
         stack->pushTipOnscene(kFailToast);
         return;
     }
-    MYGAMESAPCE::gemsReduce(option_.gemPrice);
     stack->pushTipOnscene(kSuccessToast);
     if (acceptButton_) acceptButton_->setTouchEnabled(false);
-    zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
-        PopViewManage::kEventUpdateGems);
-    MYGAMESAPCE::resetShopRecord(option_.productId, 1);
     // The callback reaches the popup beneath; this one stays alive until it has closed itself.
     zen::RefPtr<EmailView> keep(this);
     if (auto callback = callback_) callback(true);

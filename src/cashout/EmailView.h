@@ -17,8 +17,9 @@ class TextFieldPlaceholder;
 }  // namespace zen
 
 // The address is personal: it goes to the exchange service and nowhere else (no log line, no
-// setting). The gems are taken and the card's record set only when the service has accepted; an
-// answer that arrives after the popup closed is dropped.
+// setting). The gems are taken and the card's record set by the facade when the service has
+// accepted, whether or not this popup is still open; the popup only shows the outcome, and an
+// answer after it closed does not reach it.
 class EmailView : public BaseView<zen::Node> {
 public:
     static constexpr int kViewTypeId = 24;
@@ -26,9 +27,12 @@ public:
     static constexpr float kFontSize = 32.0f;
     static constexpr const char* kBoxFrame = "res/1.png";
     static constexpr const char* kPlaceholder = "Enter email";
-    // Whole runs of letters, digits, "_" or "-": one before the "@", then two joined by one dot.
+    // An address of the usual form: a local part of letters, digits and "_%+-" whose dots each
+    // stand between two of them; a domain of labels (letters, digits, inner hyphens) joined by
+    // single dots, ending in a top-level label of two or more letters.
     static constexpr const char* kAddressPattern =
-        "^([a-zA-Z0-9_-])+@([a-zA-Z0-9_-])+\\.([a-zA-Z0-9_-])+$";
+        "^[A-Za-z0-9_%+-]+(\\.[A-Za-z0-9_%+-]+)*"
+        "@([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?\\.)+[A-Za-z]{2,}$";
     static constexpr const char* kFormatIncorrect = "%s format is incorrect.";
     static constexpr const char* kFieldName = "Email";
     static constexpr const char* kFailToast = "Exchange fail !";
@@ -61,7 +65,7 @@ private:
     EmailView();
     void placeEditBox();
     void placeSpinner();
-    void onAnswer(bool accepted);
+    void onAnswer(bool paid);
 
     zen::Button* closeButton_ = nullptr;
     zen::Button* acceptButton_ = nullptr;

@@ -43,6 +43,17 @@ void ExchangeView::onUILoaded() {
 void ExchangeView::onEnter() {
     BaseView::onEnter();
     adaptive();
+    removeViewEventListeners(listeners_);
+    listeners_[0] = addViewEventListener(PopViewManage::kEventUpdateGems, [this] { refresh(); });
+}
+
+void ExchangeView::onExit() {
+    removeViewEventListeners(listeners_);
+    if (auto onLeave = std::move(onLeave_)) {
+        onLeave_ = nullptr;
+        onLeave();
+    }
+    BaseView::onExit();
 }
 
 ExchangeView::Standing ExchangeView::currentStanding() {
@@ -60,6 +71,17 @@ void ExchangeView::refresh() {
     showCondition(gemsText_, s.gems, option_.gemPrice);
     showCondition(chestsText_, s.chests, option_.needChests);
     showCondition(loginText_, s.loginDays, option_.needLoginDays);
+    if (isRequested()) showRequested();
+}
+
+bool ExchangeView::isRequested() const {
+    return MYGAMESAPCE::getShopRecord(option_.productId) != 0;
+}
+
+void ExchangeView::showRequested() {
+    if (!acceptButton_) return;
+    acceptButton_->setColor(kUnusable);
+    acceptButton_->setTouchEnabled(false);
 }
 
 void ExchangeView::showCondition(zen::Text* text, int held, int needed) {
@@ -81,6 +103,10 @@ void ExchangeView::onCloseTapped() {
 }
 
 void ExchangeView::onAcceptTapped() {
+    if (isRequested()) {
+        showRequested();
+        return;
+    }
     if (!meetsAll(currentStanding())) {
         PopViewManage::getInstance()->pushTip(kNotCompleteToast);
         return;
@@ -99,7 +125,5 @@ void ExchangeView::onAcceptTapped() {
 // show at once.
 void ExchangeView::onRequestAccepted() {
     refresh();
-    if (!acceptButton_) return;
-    acceptButton_->setColor(kUnusable);
-    acceptButton_->setTouchEnabled(false);
+    showRequested();
 }

@@ -2,6 +2,7 @@
 // each ticked when met, and the button that goes on to the e-mail address.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -15,7 +16,8 @@ class Text;
 }  // namespace zen
 
 // Nothing is taken here: the gems go, and the card's record moves, only once the exchange
-// service has accepted the request made from the e-mail popup.
+// service has accepted the request made from the e-mail popup. The conditions follow the gem
+// balance while the popup is shown, and a card asked for already cannot be asked for again.
 class ExchangeView : public BaseView<zen::Node> {
 public:
     static constexpr int kViewTypeId = 25;
@@ -37,6 +39,10 @@ public:
     void refresh();
     // Told true when the player closes the popup with its close button.
     void set(std::function<void(bool)> callback) { callback_ = std::move(callback); }
+    // Told once when the popup leaves the screen, whichever way it was closed (its button, the
+    // back key, a cleared stack), so the opener can show what changed meanwhile.
+    void setOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
+    void onExit() override;
 
 private:
     struct Standing {
@@ -52,6 +58,9 @@ private:
     void onCloseTapped();
     void onAcceptTapped();
     void onRequestAccepted();
+    // The card is asked for already: it cannot be asked for again from here.
+    bool isRequested() const;
+    void showRequested();
 
     zen::Text* gemsText_ = nullptr;
     zen::Text* chestsText_ = nullptr;
@@ -60,4 +69,6 @@ private:
     zen::Button* acceptButton_ = nullptr;
     ShopConfig option_;
     std::function<void(bool)> callback_;
+    std::function<void()> onLeave_;
+    std::array<zen::RefPtr<zen::EventListenerCustom>, 1> listeners_{};
 };

@@ -6,14 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
+#include <sstream>
+#include <vector>
 
 #include "board/RandomSources.h"
 #include "data/PlayerNames.h"
 #include "data/SettingAccess.h"
 #include "data/ShopConfig.h"
-#include "engine/base/Log.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/ResetHooks.h"
+#include "engine/services/UserDefault.h"
 #include "platform/MobClickCpp.h"
 
 namespace MYGAMESAPCE {
@@ -31,15 +36,141 @@ void loadThemeUnlockIfEmpty() {
     if (THEME_UNLOCK.empty()) THEME_UNLOCK = getSettingOptionString(SettingOption::ThemeUnLock);
 }
 
+// ---- changes of several values that must land together
+
+constexpr const char* kLogTag = "economy";
+constexpr int kRefundSource = 3;
+constexpr int kRecordNone = 0;
+constexpr int kRecordPending = 1;
+
+struct IntChange {
+    std::string key;
+    int before = 0;
+    int after = 0;
+};
+
+// Whether this run has looked for a note a kill left; only a test's reset forgets it.
+bool gNoteChecked = false;
+
+std::string noteText(const std::vector<IntChange>& changes) {
+    std::string text;
+    for (const IntChange& c : changes)
+        text += c.key + '\t' + std::to_string(c.before) + '\t' + std::to_string(c.after) + '\n';
+    return text;
+}
+
+std::optional<std::vector<IntChange>> readNote(const std::string& text) {
+    std::vector<IntChange> changes;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        IntChange c;
+        std::string before, after, extra;
+        if (!std::getline(fields, c.key, '\t') || !std::getline(fields, before, '\t') ||
+            !std::getline(fields, after, '\t') || std::getline(fields, extra) || c.key.empty())
+            return std::nullopt;
+        try {
+            std::size_t used = 0;
+            c.before = std::stoi(before, &used);
+            if (used != before.size()) return std::nullopt;
+            c.after = std::stoi(after, &used);
+            if (used != after.size()) return std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        changes.push_back(std::move(c));
+    }
+    return changes;
+}
+
+// The store commits one value at a time, so a change of several is noted in full first. A value
+// that has moved on since is left alone, so a note can be finished late without undoing anything.
+void applyChanges(const std::vector<IntChange>& changes) {
+    for (const IntChange& c : changes)
+        if (getStoredInt(c.key, 0) == c.before) setStoredInt(c.key, c.after);
+}
+
+void finishNoteOnce() {
+    if (!gNoteChecked) finishInterruptedChange();
+}
+
+void changeTogether(const std::vector<IntChange>& changes) {
+    finishNoteOnce();
+    setStoredString(kChangeNoteKey, noteText(changes));
+    applyChanges(changes);
+    setStoredString(kChangeNoteKey, "");
+}
+
+const ShopConfig* findShopRow(const std::string& productId) {
+    for (const ShopConfig& row : getShopConfigs())
+        if (row.productId == productId) return &row;
+    return nullptr;
+}
+
+const std::string& gemsKey() { return getSettingKey(SettingOption::numGems); }
+
 }  // namespace
 
-int getGems() { return getSettingOptionInt(SettingOption::numGems, 0); }
+void finishInterruptedChange() {
+    static const bool hooked = [] {
+        zen::ResetHooks::add("Economy.changeNote", [] { gNoteChecked = false; });
+        return true;
+    }();
+    (void)hooked;
+    gNoteChecked = true;
+    const std::string note = getStoredString(kChangeNoteKey);
+    if (note.empty()) return;
+    const std::optional<std::vector<IntChange>> changes = readNote(note);
+    if (!changes) {
+        zen::logError(kLogTag, "the note of an interrupted change is unreadable; dropped");
+    } else {
+        applyChanges(*changes);
+        zen::logWarn(kLogTag, "a change the last run was stopped in is completed (" +
+                                  std::to_string(changes->size()) + " values)");
+    }
+    setStoredString(kChangeNoteKey, "");
+}
+
+bool isProfileReadable() { return zen::UserDefault::getInstance()->isPersistent(); }
+
+ExchangeCharge chargeExchange(const std::string& productId) {
+    finishNoteOnce();
+    const ShopConfig* row = findShopRow(productId);
+    if (!row) return ExchangeCharge::Refused;
+    const int record = getStoredInt(productId, kRecordNone);
+    if (record == kRecordPending) return ExchangeCharge::AlreadyPending;
+    const int gems = getGems();
+    if (record != kRecordNone || gems < row->gemPrice) return ExchangeCharge::Refused;
+    changeTogether({{gemsKey(), gems, gems - row->gemPrice},
+                    {productId, kRecordNone, kRecordPending}});
+    return ExchangeCharge::Charged;
+}
+
+bool refundExchange(const std::string& productId) {
+    finishNoteOnce();
+    const ShopConfig* row = findShopRow(productId);
+    if (!row) return false;
+    umeng::MobClickCpp::bonus(static_cast<double>(row->gemPrice), kRefundSource);
+    const std::string& todayKey = getSettingKey(SettingOption::todayGems);
+    const int today = getStoredInt(todayKey, 0);
+    const int gems = getGems();
+    changeTogether({{todayKey, today, today + row->gemPrice},
+                    {gemsKey(), gems, gems + row->gemPrice},
+                    {productId, getStoredInt(productId, kRecordNone), kRecordNone}});
+    return true;
+}
+
+int getGems() {
+    finishNoteOnce();
+    return getSettingOptionInt(SettingOption::numGems, 0);
+}
 
 void gemsAdd(int amount, int source) {
     // The analytics service reads the gem amount first and the source number second; the
     // other way round every grant would be counted as `source` gems from a source numbered
     // like the amount.
     if (source != 0) umeng::MobClickCpp::bonus(static_cast<double>(amount), source);
+    finishNoteOnce();
     setSettingOptionInt(SettingOption::todayGems,
                         getSettingOptionInt(SettingOption::todayGems, 0) + amount);
     setSettingOptionInt(SettingOption::numGems, getGems() + amount);
@@ -137,13 +268,14 @@ void setPlayerName(const std::string& name) {
 }
 
 int getShopRecord(const std::string& productId) {
-    for (const ShopConfig& row : getShopConfigs()) {
-        if (row.productId == productId) return getStoredInt(productId, 0);
-    }
-    return 0;
+    finishNoteOnce();
+    return findShopRow(productId) ? getStoredInt(productId, 0) : 0;
 }
 
-void resetShopRecord(const std::string& productId, int value) { setStoredInt(productId, value); }
+void resetShopRecord(const std::string& productId, int value) {
+    finishNoteOnce();
+    setStoredInt(productId, value);
+}
 
 bool getIsGreenHands(const std::string& productId) {
     const auto& rows = getShopConfigs();

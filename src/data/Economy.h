@@ -8,6 +8,9 @@
 
 namespace MYGAMESAPCE {
 
+// Raised whenever the gem balance changed, so every counter shows it (the view stack's name).
+inline constexpr const char* kUpdateGemsEvent = "COUTOM_EVENT_UPDATE_GEMS";
+
 // Gems ("numGems").
 int getGems();
 // Adds to "todayGems" and "numGems"; a non-zero source (4 sign-in, 3 other rewards) is reported
@@ -64,6 +67,30 @@ int getShopRecord(const std::string& productId);
 void resetShopRecord(const std::string& productId, int value);
 // True for the three new-player rows.
 bool getIsGreenHands(const std::string& productId);
+
+// Gift-card exchanges. The gem price and the card's record always move together: each pair of
+// writes is noted in the store first, so a kill between them is completed on the next run (by
+// finishInterruptedChange, which every gem and record operation here runs once per run before
+// anything else) instead of leaving gems taken for no request, or a request paid for with none.
+enum class ExchangeCharge {
+    Charged,         // the price taken and the record set to 1
+    AlreadyPending,  // the record was 1 already; nothing taken
+    Refused,         // not a card of the shop, a record other than 0 or 1, or too few gems
+};
+// An accepted request for the card: takes its price and sets its record to 1.
+ExchangeCharge chargeExchange(const std::string& productId);
+// A failed request for the card: gives its price back as a reward (source 3, counted in
+// "todayGems" too) and sets its record to 0. False, changing nothing, for a card not in the shop.
+bool refundExchange(const std::string& productId);
+// Where such a change is noted while it is made: one "key<TAB>before<TAB>after" line per value,
+// emptied once every value is written.
+inline constexpr const char* kChangeNoteKey = "economyChangeInFlight";
+// Completes the note of a change a kill cut short: each value still at its old value gets its
+// new one, one that has moved on since is left alone. Nothing when there is no note.
+void finishInterruptedChange();
+// True while the settings store is open and holds every value written so far. Work that judges
+// the player's balance on its own (settling at start-up) waits while it is not.
+bool isProfileReadable();
 
 // Now, in seconds since 1970 with milliseconds, from the engine's clock service.
 double getCurrentLocalTime();

@@ -57,10 +57,8 @@ constexpr int kFourColourMode = 4;
 // Exchange records the service reports.
 constexpr int kExchangeSucceeded = 2;
 constexpr int kExchangeFailed = 3;
-constexpr int kShopRecordNone = 0;
 constexpr int kShopRecordPending = 1;
 constexpr int kShopRecordSettled = 2;
-constexpr int kRefundSource = 3;
 
 // Decorations.
 const zen::Vec2 kLogoHigh{360, 971.54f};
@@ -436,10 +434,10 @@ void MainScene::settleExchanges(const std::vector<ExchangeData>& records) {
         if (novice && newest->exchangeStatus == kExchangeSucceeded) {
             resetShopRecord(row.productId, kShopRecordSettled);
         } else if (newest->exchangeStatus == kExchangeFailed) {
-            gemsAdd(row.gemPrice, kRefundSource);
+            // The gems and the record move back together, so a kill cannot refund twice.
+            refundExchange(row.productId);
             zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
                 PopViewManage::kEventUpdateGems);
-            resetShopRecord(row.productId, kShopRecordNone);
             zen::logInfo(kLogTag, "exchange " + row.productId + " failed; " +
                                       std::to_string(row.gemPrice) + " gems refunded");
         }

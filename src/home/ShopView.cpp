@@ -69,10 +69,14 @@ void ShopView::onEnter() {
     BaseView::onEnter();
     adaptive();
     refreshListView(true);
+    removeViewEventListeners(listeners_);
+    listeners_[0] = addViewEventListener(PopViewManage::kEventUpdateGems,
+                                         [this] { refreshListView(false); });
     MoxuManager::hideBanner();
 }
 
 void ShopView::onExit() {
+    removeViewEventListeners(listeners_);
     MoxuManager::showBanner();
     BaseView::onExit();
 }
@@ -169,6 +173,12 @@ void ShopView::onBuyTapped(int k) {
         return;
     }
     const ShopConfig& option = MYGAMESAPCE::getShopConfigs()[static_cast<size_t>(k)];
+    // The button may not show it yet: the record is what counts.
+    if (MYGAMESAPCE::getShopRecord(option.productId) != 0) {
+        zen::logInfo("shop", option.productId + " is requested already; tap ignored");
+        refreshListView(false);
+        return;
+    }
     if (MYGAMESAPCE::getGems() < option.gemPrice) {
         PopViewManage::getInstance()->pushTip(kNotEnoughGemsToast);
         return;
@@ -178,7 +188,12 @@ void ShopView::onBuyTapped(int k) {
     exchange->setShopConfig(option);
     exchange->refresh();
     // The exchange popup may outlive the shop (the stack can be cleared under it).
-    exchange->set([self = weakSelf<ShopView>()](bool) {
+    const zen::WeakPtr<ShopView> self = weakSelf<ShopView>();
+    exchange->set([self](bool) {
+        if (ShopView* shop = self.get()) shop->refreshListView(false);
+    });
+    // The back key closes it without its callback; the shop must show the card's state anyway.
+    exchange->setOnLeave([self] {
         if (ShopView* shop = self.get()) shop->refreshListView(false);
     });
     PopViewManage::getInstance()->pushView(exchange);

@@ -1,6 +1,7 @@
 // The gift-card shop: eighteen cards in six rows of three, the gem balance, and the history button.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -15,7 +16,9 @@ class Text;
 
 // Every fill reads the balance and the shop records afresh, so the shop keeps no state: a card
 // whose exchange is pending or done is greyed, and turns white again once settlement has put its
-// record back to 0. Openers push it as it comes:
+// record back to 0. It fills again whenever the gems change and whenever the conditions popup it
+// opened leaves, however that was closed; a tap still reads the card's record at that moment.
+// Openers push it as it comes:
 //     if (ShopView* shop = ShopView::create()) PopViewManage::getInstance()->pushView(shop);
 class ShopView : public BaseView<zen::Node> {
 public:
@@ -61,4 +64,5 @@ private:
     zen::Button* historyButton_ = nullptr;
     zen::Text* balanceText_ = nullptr;
     zen::ListView* list_ = nullptr;
+    std::array<zen::RefPtr<zen::EventListenerCustom>, 1> listeners_{};
 };

@@ -1,14 +1,17 @@
 // Pending slots, host calls and the main-thread side of every host answer.
 #include "platform/AndroidMoxuSDK.h"
 
+#include <optional>
 #include <vector>
 
+#include "data/Economy.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
 #include "platform/HostBridge.h"
 #include "platform/MobClickCpp.h"
 #include "platform/PendingCallback.h"
@@ -20,6 +23,8 @@ struct Slots {
     Orvane::PendingCallback<bool> showVideoCall{"showVideoCall"};
     Orvane::PendingCallback<bool> exchangePPCall{"exchangePPCall"};
     Orvane::PendingCallback<std::vector<ExchangeData>> exchangeListAllCall{"exchangeListAllCall"};
+    // The card of the one gift-card request waiting for its answer.
+    std::optional<std::string> exchangeOutstanding;
     AndroidMoxuSDK::ToastSink toast;
 };
 
@@ -70,6 +75,37 @@ void answerVideo(int adType, int code) {
     deferVideoResolution(watched);
 }
 
+// The host's yes means the service holds the request; it is paid for here, whoever asked and
+// whether or not they are still there, so a card is never had for free. Gems that went meanwhile
+// withdraw the request instead.
+bool chargeAcceptedExchange(const std::string& productId) {
+    const MYGAMESAPCE::ExchangeCharge charge = MYGAMESAPCE::chargeExchange(productId);
+    const bool charged = charge == MYGAMESAPCE::ExchangeCharge::Charged;
+    if (charged) {
+        zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+            MYGAMESAPCE::kUpdateGemsEvent);
+    } else {
+        zen::logWarn("moxu", "accepted request for " + productId +
+                                 (charge == MYGAMESAPCE::ExchangeCharge::AlreadyPending
+                                      ? " duplicates one already paid for"
+                                      : " cannot be paid for") +
+                                 "; withdrawn");
+    }
+    Orvane::HostBridge::current()->exchangeCharged(productId, charged);
+    return charged;
+}
+
+void answerExchange(bool accepted) {
+    if (!slots().exchangeOutstanding) {
+        zen::logInfo("moxu", "exchange answer with no request waiting for one; dropped");
+        return;
+    }
+    const std::string productId = std::move(*slots().exchangeOutstanding);
+    slots().exchangeOutstanding.reset();
+    const bool paid = accepted && chargeAcceptedExchange(productId);
+    slots().exchangePPCall.resolve(paid);
+}
+
 }  // namespace
 
 void AndroidMoxuSDK::init(BoolCallback callback, Orvane::CallbackOwner owner) {
@@ -98,6 +134,17 @@ void AndroidMoxuSDK::showAd(MoxuManager::AdType type, const std::string& placeme
 
 void AndroidMoxuSDK::exchangePP(const std::string& email, const std::string& productId,
                                 BoolCallback callback, Orvane::CallbackOwner owner) {
+    if (slots().exchangeOutstanding) {
+        // Answers name no card: a second request in flight could be paid for as the first.
+        zen::logWarn("moxu", "request for " + productId + " refused: the one for " +
+                                 *slots().exchangeOutstanding + " has had no answer yet");
+        zen::MainThreadQueue::shared().post(
+            [callback = std::move(callback), owner = std::move(owner)] {
+                if (callback && !owner.isGone()) callback(false);
+            });
+        return;
+    }
+    slots().exchangeOutstanding = productId;
     slots().exchangePPCall.fill(std::move(callback), std::move(owner));
     Orvane::HostBridge::current()->exchangePP(email, productId);
 }
@@ -123,7 +170,7 @@ void AndroidMoxuSDK::onShowVideoCall(int adType, int code) {
 }
 
 void AndroidMoxuSDK::onExchangePPCall(bool success) {
-    zen::MainThreadQueue::shared().post([success] { slots().exchangePPCall.resolve(success); });
+    zen::MainThreadQueue::shared().post([success] { answerExchange(success); });
 }
 
 void AndroidMoxuSDK::onExchangeListAllCall(std::string_view json) {

@@ -11,6 +11,11 @@
 // callback until the host answers; a new request drops the previous callback uncalled. The slot
 // is filled before the host is called, so an answer given from inside the call still finds it.
 //
+// A gift-card request is paid for here, when the service accepts it: the gems are taken and the
+// card's record set whether or not the asking popup is still open (its callback then only shows
+// the outcome), and the host is told. Answers name no card, so while one request waits for its
+// answer a second is refused at once (its callback told false).
+//
 // The answer entry points (on*Call) may be entered on any host thread. They touch no game state
 // there: everything, the toast and analytics included, is handed to the main thread first.
 class AndroidMoxuSDK {

@@ -18,6 +18,13 @@ public:
     virtual void showAd(int adType, const std::string& placement) = 0;
     virtual void exchangePP(const std::string& email, const std::string& productId) = 0;
     virtual void exchangeListAll() = 0;
+    // The game's word on the newest request for `productId` the service accepted and has not yet
+    // heard about: its price was taken (charged), or the gems were no longer there and the
+    // request is withdrawn. A service that keeps no such mark ignores it.
+    virtual void exchangeCharged(const std::string& productId, bool charged) {
+        (void)productId;
+        (void)charged;
+    }
     virtual void eventLog(const std::string& eventName, const std::string& firstKey,
                           const std::string& firstValue, const std::string& secondKey,
                           const std::string& secondValue) = 0;

@@ -39,19 +39,44 @@ protected:
     std::vector<bool> told_;
 };
 
-TEST_F(EmailViewTest, TheAddressPatternTakesThreeRunsAroundTheAtAndOneDot) {
+// Addresses of the usual form pass; the obviously wrong do not.
+TEST_F(EmailViewTest, TheAddressPatternTakesUsualAddressesAndRefusesTheObviouslyWrong) {
     struct Case {
         const char* address;
         bool accepted;
     };
-    for (const Case& c :
-         {Case{"abc@def.gh", true}, Case{"A_b-9@X-y_.Z9", true}, Case{"UPPER@CASE.COM", true},
-          Case{"a@b.c", true}, Case{"a.b@c.de", false},  // a dot before the at sign
-          Case{"ab@c.d.e", false},                       // a second dot after it
-          Case{"ab@cde", false},                         // no dot after it
-          Case{"a b@c.de", false}, Case{"ab@c.de ", false}, Case{" ab@c.de", false},
-          Case{"", false}, Case{"@c.de", false}, Case{"ab@.de", false}, Case{"ab@c.", false},
-          Case{"ab@@c.de", false}, Case{"ab@c.de\n", false}, Case{"é@c.de", false}}) {
+    for (const Case& c : {
+             Case{"ana.tester@example.org", true},      // a dot before the at sign
+             Case{"someone@mail.example.co.uk", true},  // four domain labels
+             Case{"abc@def.gh", true},
+             Case{"UPPER@CASE.COM", true},
+             Case{"first.last+tag@sub-domain.example.com", true},
+             Case{"a_b-9%x@x-y.io", true},
+             Case{"9@9.de", true},
+             Case{"ana.testerexample.org", false},  // no at sign
+             Case{"a b@c.de", false},               // spaces
+             Case{"ab@c.de ", false},
+             Case{" ab@c.de", false},
+             Case{"a..b@c.de", false},  // two dots in a row
+             Case{"ab@c..de", false},
+             Case{".ab@c.de", false},  // leading or trailing dots
+             Case{"ab.@c.de", false},
+             Case{"ab@.c.de", false},
+             Case{"ab@c.de.", false},
+             Case{"", false},  // empty parts
+             Case{"@c.de", false},
+             Case{"ab@", false},
+             Case{"ab@cde", false},   // no top-level label
+             Case{"ab@c.d", false},   // ... of one letter
+             Case{"ab@c.d3", false},  // ... or not of letters
+             Case{"ab@@c.de", false},
+             Case{"a@b@c.de", false},
+             Case{"ab@-c.de", false},  // a label that starts or ends with a hyphen
+             Case{"ab@c-.de", false},
+             Case{"ab@c_d.de", false},
+             Case{"ab@c.de\n", false},
+             Case{"é@c.de", false},
+         }) {
         EXPECT_EQ(EmailView::STLCheck(EmailView::kAddressPattern, c.address), c.accepted)
             << '"' << c.address << '"';
     }
@@ -126,7 +151,9 @@ TEST_F(EmailViewTest, AnAcceptanceTakesTheGemsSetsTheRecordTellsTheOpenerAndClos
     EXPECT_EQ(stackDepth(), 0);
 }
 
-TEST_F(EmailViewTest, AnAnswerAfterThePopupClosedRunsNothing) {
+// The service holds the request once it has said yes, so it is paid for even when the player
+// closed the popup meanwhile; only the popup's own part (toast, callback) is gone with it.
+TEST_F(EmailViewTest, AnAnswerAfterThePopupClosedIsStillPaidForButReachesNoPopup) {
     setStanding(card().gemPrice, 0, 0);
     EmailView* view = open();
     const zen::WeakPtr<EmailView> gone(view);
@@ -136,11 +163,22 @@ TEST_F(EmailViewTest, AnAnswerAfterThePopupClosedRunsNothing) {
     advance(0.5);
     ASSERT_EQ(gone.get(), nullptr) << "the closed popup is released before the answer";
     answerExchange(true);
-    EXPECT_EQ(MYGAMESAPCE::getGems(), card().gemPrice);
-    EXPECT_EQ(MYGAMESAPCE::getShopRecord(card().productId), 0);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0);
+    EXPECT_EQ(MYGAMESAPCE::getShopRecord(card().productId), 1);
+    EXPECT_EQ(gemsEvents, 1);
     EXPECT_EQ(told_, std::vector<bool>{});
-    EXPECT_EQ(gemsEvents, 0);
     EXPECT_EQ(sceneToasts(), std::vector<std::string>{});
+}
+
+// A popup opened again for a card whose request went through meanwhile sends nothing more.
+TEST_F(EmailViewTest, ACardAskedForAlreadyIsNotSentAgain) {
+    setStanding(2 * card().gemPrice, 0, 0);
+    send(open(), kGoodAddress);
+    tapIn(topView(), "Button_Close");
+    answerExchange(true);
+    send(open(), kGoodAddress);
+    EXPECT_EQ(exchangeRequests().size(), 1u);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), card().gemPrice);
 }
 
 // The address goes to the host and nowhere else: no log line, nothing in the settings store.

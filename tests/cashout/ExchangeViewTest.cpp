@@ -10,6 +10,8 @@
 #include "cashout/EmailView.h"
 #include "cashout/ExchangeView.h"
 #include "data/ShopConfig.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "ui/ViewCatalog.h"
 
 namespace {
@@ -97,6 +99,31 @@ TEST_F(ExchangeViewTest, OpensByNameForTheFirstNoviceCard) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(topViewType(), ExchangeView::kViewTypeId);
     EXPECT_EQ(textOf(view, "Text_tip_coin"), "0/20000");
+}
+
+// The e-mail popup closed before the service's yes: the conditions still learn of it from the
+// gems event and offer the card no more.
+TEST_F(ExchangeViewTest, ARequestPaidForAfterTheAddressPopupClosedStopsTheAcceptButton) {
+    setStanding(2 * card().gemPrice, card().needChests, card().needLoginDays);
+    ExchangeView* view = open();
+    tapIn(view, "Button_accept");
+    advance(0.5);
+    auto* email = topView<EmailView>();
+    ASSERT_NE(email, nullptr);
+    email->getEditBox()->setText("player@example.com");
+    email->c_yes();
+    tapIn(email, "Button_Close");
+    advance(0.5);
+    ASSERT_EQ(topView<ExchangeView>(), view);
+    answerExchange(true);
+    auto* accept = dynamic_cast<zen::Button*>(view->getNodeByName("Button_accept"));
+    EXPECT_FALSE(accept->isTouchEnabled());
+    EXPECT_EQ(accept->getColor(), zen::Color3B(120, 120, 120));
+    EXPECT_EQ(textOf(view, "Text_tip_coin"), "210000/210000");
+    tapWhere(accept);
+    frames(1);
+    advance(0.5);
+    EXPECT_EQ(topViewType(), ExchangeView::kViewTypeId) << "no second address popup";
 }
 
 }  // namespace

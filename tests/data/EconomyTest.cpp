@@ -12,6 +12,7 @@
 #include "data/PlayerNames.h"
 #include "data/ShopConfig.h"
 #include "engine/base/Clock.h"
+#include "engine/base/ResetHooks.h"
 #include "platform/MobClickCpp.h"
 
 namespace {
@@ -205,6 +206,88 @@ TEST_F(EconomyTest, LocalTimeComesFromTheClockToTheMillisecond) {
     zen::Clock::setNowSource([] { return 1766482125.4319; });
     EXPECT_DOUBLE_EQ(getCurrentLocalTime(), 1766482125.431);
     zen::Clock::resetNowSource();
+}
+
+// An accepted gift-card request is charged by its card's record and the balance.
+TEST_F(EconomyTest, ChargingAnExchangeTakesThePriceAndSetsTheRecordOrRefuses) {
+    const ShopConfig& card = getShopConfigs()[1];
+    const int price = card.gemPrice;
+    struct Case {
+        const char* productId;
+        int record, gems;
+        ExchangeCharge outcome;
+        int recordAfter, gemsAfter;
+    };
+    const std::vector<Case> cases = {
+        {card.productId.c_str(), 0, price, ExchangeCharge::Charged, 1, 0},
+        {card.productId.c_str(), 0, price + 7, ExchangeCharge::Charged, 1, 7},
+        {card.productId.c_str(), 0, price - 1, ExchangeCharge::Refused, 0, price - 1},
+        {card.productId.c_str(), 1, price, ExchangeCharge::AlreadyPending, 1, price},
+        {card.productId.c_str(), 2, price, ExchangeCharge::Refused, 2, price},
+        {"lumo-zintra-unknown", 0, price, ExchangeCharge::Refused, 0, price},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.productId) + " record " + std::to_string(c.record) + " gems " +
+                     std::to_string(c.gems));
+        setStoredInt(c.productId, c.record);
+        setSettingOptionInt(SettingOption::numGems, c.gems);
+        EXPECT_EQ(chargeExchange(c.productId), c.outcome);
+        EXPECT_EQ(getStoredInt(c.productId, 0), c.recordAfter);
+        EXPECT_EQ(getGems(), c.gemsAfter);
+        EXPECT_EQ(getStoredString(kChangeNoteKey), "");
+    }
+}
+
+TEST_F(EconomyTest, RefundingAnExchangeGivesThePriceBackAsARewardAndClearsTheRecord) {
+    const ShopConfig& card = getShopConfigs()[4];
+    resetShopRecord(card.productId, 1);
+    setSettingOptionInt(SettingOption::numGems, 10);
+    setSettingOptionInt(SettingOption::todayGems, 3);
+    EXPECT_TRUE(refundExchange(card.productId));
+    EXPECT_EQ(getGems(), 10 + card.gemPrice);
+    EXPECT_EQ(getSettingOptionInt(SettingOption::todayGems, 0), 3 + card.gemPrice);
+    EXPECT_EQ(getShopRecord(card.productId), 0);
+    const auto lines = analyticsLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"args\":[261450.0,3]"), std::string::npos) << lines[0];
+
+    EXPECT_FALSE(refundExchange("lumo-zintra-unknown"));
+    EXPECT_EQ(getGems(), 10 + card.gemPrice);
+}
+
+// A kill can fall between any two writes of a charge; the next run completes it from its note
+// before the balance is read, so the price and the record never disagree.
+TEST_F(EconomyTest, AChangeAKillCutShortIsCompletedByTheNextRunsFirstRead) {
+    const std::string card = getShopConfigs()[0].productId;
+    const std::string note = "numGems\t100\t80\n" + card + "\t0\t1\n";
+    struct Case {
+        const char* killed;
+        std::string note;
+        int gems, record;  // as the kill left them
+        int gemsAfter, recordAfter;
+        size_t lines;
+    };
+    const std::vector<Case> cases = {
+        {"after the note", note, 100, 0, 80, 1, 1},
+        {"after the gems", note, 80, 0, 80, 1, 1},
+        {"before the note was emptied", note, 80, 1, 80, 1, 1},
+        {"and the gems moved on before the note was read", note, 150, 0, 150, 1, 1},
+        {"while the note was damaged", "numGems\t100\n", 100, 0, 100, 0, 1},
+        {"with no change under way", "", 100, 0, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killed);
+        setStoredString(kChangeNoteKey, c.note);
+        setSettingOptionInt(SettingOption::numGems, c.gems);
+        setStoredInt(card, c.record);
+        openStore();                // the next run
+        zen::ResetHooks::runAll();  // ... knows nothing yet
+        logLines_.clear();
+        EXPECT_EQ(getGems(), c.gemsAfter);
+        EXPECT_EQ(getStoredInt(card, 0), c.recordAfter);
+        EXPECT_EQ(getStoredString(kChangeNoteKey), "");
+        EXPECT_EQ(logLines_.size(), c.lines);
+    }
 }
 
 }  // namespace

@@ -188,8 +188,8 @@ TEST_F(ShopViewTest, TheHistoryButtonOpensTheHistoryAndAsksTheService) {
 }
 
 // Card to conditions to address to the service's yes: the gems go only then, the card's record
-// is 1, and closing the conditions greys the card in the shop.
-TEST_F(ShopViewTest, AnAcceptedExchangeLeavesTheCardGreyOnceTheConditionsClose) {
+// is 1, and the shop's counter and card follow at once, like every other counter.
+TEST_F(ShopViewTest, AnAcceptedExchangeGreysTheCardAndTheCounterFollowsAtOnce) {
     const ShopConfig& card = option(0);
     setStanding(card.gemPrice + 5, card.needChests, card.needLoginDays);
     ShopView* shop = open();
@@ -215,13 +215,41 @@ TEST_F(ShopViewTest, AnAcceptedExchangeLeavesTheCardGreyOnceTheConditionsClose) 
     EXPECT_FALSE(accept->isTouchEnabled());
     EXPECT_EQ(accept->getColor(), zen::Color3B(120, 120, 120));
     EXPECT_EQ(textOf(exchange, "Text_tip_coin"), "5/20000") << "the conditions show what is left";
-    EXPECT_TRUE(shop->getBuyButton(0)->isTouchEnabled()) << "the shop fills when the popup closes";
+    EXPECT_EQ(textOf(shop, "text_current"), "5") << "the counter follows the gems event";
+    EXPECT_FALSE(shop->getBuyButton(0)->isTouchEnabled());
 
     tapIn(exchange, "Button_Close");
     EXPECT_EQ(topViewType(), ShopView::kViewTypeId);
     EXPECT_FALSE(shop->getBuyButton(0)->isTouchEnabled());
     EXPECT_EQ(shop->getBuyButton(0)->getColor(), zen::Color3B(120, 120, 120));
     EXPECT_EQ(textOf(shop, "text_current"), "5");
+}
+
+// The record can move while the shop is open (the home screen's settlement, a request answered
+// after its popup closed): a tap reads it at that moment, and the shop fills again however the
+// conditions popup was closed, the back key included.
+TEST_F(ShopViewTest, ATapReadsTheRecordThenAndAnyCloseOfTheConditionsRefillsTheShop) {
+    const ShopConfig& card = option(0);
+    setStanding(2 * card.gemPrice, card.needChests, card.needLoginDays);
+    ShopView* shop = open();
+    MYGAMESAPCE::resetShopRecord(card.productId, 1);  // no event tells the shop
+    ASSERT_TRUE(shop->getBuyButton(0)->isTouchEnabled());
+    press(shop, 0);
+    advance(0.5);
+    EXPECT_EQ(topViewType(), ShopView::kViewTypeId) << "no conditions for a card asked for";
+    EXPECT_FALSE(shop->getBuyButton(0)->isTouchEnabled());
+
+    MYGAMESAPCE::resetShopRecord(card.productId, 0);
+    shop->refreshListView(false);
+    press(shop, 0);
+    advance(0.5);
+    ASSERT_EQ(topViewType(), ExchangeView::kViewTypeId);
+    MYGAMESAPCE::resetShopRecord(card.productId, 2);
+    PopViewManage::getInstance()->popView();  // what the back key does: no callback
+    advance(0.5);
+    EXPECT_EQ(topViewType(), ShopView::kViewTypeId);
+    EXPECT_FALSE(shop->getBuyButton(0)->isTouchEnabled());
+    EXPECT_EQ(shop->getBuyButton(0)->getColor(), zen::Color3B(120, 120, 120));
 }
 
 }  // namespace

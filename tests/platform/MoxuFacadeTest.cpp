@@ -4,17 +4,32 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlatformTestEnv.h"
+#include "data/Economy.h"
+#include "data/SettingAccess.h"
+#include "data/ShopConfig.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/ResetHooks.h"
+#include "engine/events/EventDispatcher.h"
 #include "platform/MoxuManager.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class MoxuFacadeTest : public PlatformTest {};
+// A card of the shop and a balance that pays for it twice, so a second charge would show.
+const ShopConfig& card() { return MYGAMESAPCE::getShopConfigs()[0]; }
+
+class MoxuFacadeTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, 2 * card().gemPrice);
+    }
+};
 
 TEST_F(MoxuFacadeTest, EveryRequestReachesTheHostWithItsArgumentsInOrder) {
     MoxuManager::init([](bool) {});
@@ -59,9 +74,9 @@ TEST_F(MoxuFacadeTest, AnAnswerGivenInsideTheRequestFindsItsCallback) {
                                  [&got](bool ok) { got = ok; });
          },
          [] { AndroidMoxuSDK::onShowVideoCall(1, 0); }},
-        {"exchangePP a@b.test p1",
+        {"exchangePP a@b.test lumo-zintra-newUser-1",
          [](auto& got) {
-             MoxuManager::exchangePP("a@b.test", "p1", [&got](bool ok) { got = ok; });
+             MoxuManager::exchangePP("a@b.test", card().productId, [&got](bool ok) { got = ok; });
          },
          [] { AndroidMoxuSDK::onExchangePPCall(true); }},
         {"exchangeListAll",
@@ -83,16 +98,27 @@ TEST_F(MoxuFacadeTest, AnAnswerGivenInsideTheRequestFindsItsCallback) {
     }
 }
 
-TEST_F(MoxuFacadeTest, ANewRequestDropsTheOldCallbackAndAnAnswerEmptiesTheSlot) {
-    int first = 0, second = 0;
-    MoxuManager::exchangePP("a@b.test", "p1", [&](bool) { ++first; });
-    MoxuManager::exchangePP("a@b.test", "p2", [&](bool) { ++second; });
+// Answers name no card, so a second gift-card request while one waits could be paid for as the
+// first: it is refused at once and never reaches the host.
+TEST_F(MoxuFacadeTest, ASecondExchangeWhileOneWaitsIsRefusedAndTheAnswerGoesToTheFirst) {
+    std::vector<bool> first, second;
+    const std::string other = MYGAMESAPCE::getShopConfigs()[3].productId;
+    MoxuManager::exchangePP("a@b.test", card().productId, [&](bool ok) { first.push_back(ok); });
+    MoxuManager::exchangePP("a@b.test", other, [&](bool ok) { second.push_back(ok); });
+    frame();
+    EXPECT_EQ(second, std::vector<bool>{false});
     AndroidMoxuSDK::onExchangePPCall(true);
-    AndroidMoxuSDK::onExchangePPCall(true);  // nothing pending any more: dropped
+    AndroidMoxuSDK::onExchangePPCall(true);  // nothing waits any more: dropped
     frames(2);
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, std::vector<bool>{true});
+    EXPECT_EQ(second, std::vector<bool>{false});
+    EXPECT_EQ(host_->calls, (Calls{"exchangePP a@b.test " + card().productId,
+                                   "exchangeCharged " + card().productId + " charged"}));
+    EXPECT_EQ(MYGAMESAPCE::getShopRecord(card().productId), 1);
+    EXPECT_EQ(MYGAMESAPCE::getShopRecord(other), 0);
+}
 
+TEST_F(MoxuFacadeTest, ANewVideoRequestDropsTheOldCallbackAndAnAnswerEmptiesTheSlot) {
     int videos = 0;
     MoxuManager::showAd(MoxuManager::RewardVideo, "signin", [&](bool) { videos += 10; });
     MoxuManager::showAd(MoxuManager::RewardVideo, "OnScenseTool", [&](bool) { videos += 1; });
@@ -106,7 +132,7 @@ TEST_F(MoxuFacadeTest, ANewRequestDropsTheOldCallbackAndAnAnswerEmptiesTheSlot) 
 TEST_F(MoxuFacadeTest, AnswersWaitForTheMainThreadsNextFrame) {
     std::optional<bool> init, exchange;
     MoxuManager::init([&](bool ok) { init = ok; });
-    MoxuManager::exchangePP("a@b.test", "p1", [&](bool ok) { exchange = ok; });
+    MoxuManager::exchangePP("a@b.test", card().productId, [&](bool ok) { exchange = ok; });
     AndroidMoxuSDK::onMoxuSdkInitCall(false);
     AndroidMoxuSDK::onExchangePPCall(true);
     EXPECT_FALSE(init || exchange);
@@ -226,6 +252,159 @@ TEST_F(MoxuFacadeTest, TheExchangeListArrivesParsedInItsCallback) {
     EXPECT_EQ(got[0].taskId, "t1");
     EXPECT_EQ(got[0].exchangeStatus, 2);
     EXPECT_DOUBLE_EQ(got[0].exchangeTime, 1600000000.0);
+}
+
+// Every answer the facade handles, given the way a hostile host gives it: no crash, a callback at
+// most once and never for a closed owner, and a gift card charged once at most.
+TEST_F(MoxuFacadeTest, HostileAnswersNeverCrashCallTwiceReachAClosedOwnerOrChargeTwice) {
+    struct Answer {
+        const char* name;
+        std::function<void(std::function<void()> called, Orvane::CallbackOwner owner)> ask;
+        std::function<void()> answer;
+        bool charges;
+    };
+    const std::vector<Answer> answers = {
+        {"moxuSdkInitCall",
+         [](auto called, auto owner) { MoxuManager::init([called](bool) { called(); }, owner); },
+         [] { AndroidMoxuSDK::onMoxuSdkInitCall(true); }, false},
+        {"showVideoCall",
+         [](auto called, auto owner) {
+             MoxuManager::showAd(
+                 MoxuManager::RewardVideo, "signin", [called](bool) { called(); }, owner);
+         },
+         [] { AndroidMoxuSDK::onShowVideoCall(1, 0); }, false},
+        {"exchangePPCall",
+         [](auto called, auto owner) {
+             MoxuManager::exchangePP(
+                 "a@b.test", card().productId, [called](bool) { called(); }, owner);
+         },
+         [] { AndroidMoxuSDK::onExchangePPCall(true); }, true},
+        {"exchangeListAllCall",
+         [](auto called, auto owner) {
+             MoxuManager::exchangeListAll([called](std::vector<ExchangeData>) { called(); },
+                                          owner);
+         },
+         [] { AndroidMoxuSDK::onExchangeListAllCall(R"({"code":0,"data":[{"taskId":"t"}]})"); },
+         false},
+    };
+    struct Way {
+        const char* name;
+        // Asks through `ask`, answers through `answer`; the owner it passes may be dropped.
+        std::function<void(const Answer&, std::function<void()>)> run;
+        int calls;    // how often the callback runs
+        bool charged;  // whether a gift-card request is paid for
+    };
+    const std::vector<Way> ways = {
+        {"twice",
+         [](const Answer& a, auto called) {
+             a.ask(called, {});
+             a.answer();
+             a.answer();
+         },
+         1, true},
+        {"never", [](const Answer& a, auto called) { a.ask(called, {}); }, 0, false},
+        {"before it was asked",
+         [](const Answer& a, auto called) {
+             a.answer();
+             frames(3);
+             a.ask(called, {});
+         },
+         0, false},
+        {"from eight threads at once",
+         [](const Answer& a, auto called) {
+             a.ask(called, {});
+             std::vector<std::thread> threads;
+             for (int i = 0; i < 8; ++i) threads.emplace_back(a.answer);
+             for (std::thread& t : threads) t.join();
+         },
+         1, true},
+        {"after its owner closed",
+         [](const Answer& a, auto called) {
+             auto owner = std::make_shared<int>(0);
+             a.ask(called, std::weak_ptr<int>(owner));
+             owner.reset();
+             a.answer();
+         },
+         0, true},
+    };
+    const int price = card().gemPrice;
+    for (const Answer& a : answers) {
+        for (const Way& w : ways) {
+            SCOPED_TRACE(std::string(a.name) + " " + w.name);
+            zen::MainThreadQueue::shared().drain();
+            zen::ResetHooks::runAll();  // empty slots, nothing waiting
+            MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, 2 * price);
+            MYGAMESAPCE::resetShopRecord(card().productId, 0);
+            int calls = 0;
+            w.run(a, [&calls] { ++calls; });
+            frames(4);
+            EXPECT_EQ(calls, w.calls);
+            const bool charged = a.charges && w.charged;
+            EXPECT_EQ(MYGAMESAPCE::getGems(), charged ? price : 2 * price);
+            EXPECT_EQ(MYGAMESAPCE::getShopRecord(card().productId), charged ? 1 : 0);
+        }
+    }
+}
+
+// Answers of different kinds come back in another order than asked: each finds its own callback.
+TEST_F(MoxuFacadeTest, AnswersOfEachKindInAnyOrderReachTheirOwnCallback) {
+    Calls got;
+    MoxuManager::init([&](bool ok) { got.push_back(ok ? "init" : "init false"); });
+    MoxuManager::showAd(MoxuManager::RewardVideo, "signin",
+                        [&](bool ok) { got.push_back(ok ? "video" : "video false"); });
+    MoxuManager::exchangePP("a@b.test", card().productId,
+                            [&](bool ok) { got.push_back(ok ? "exchange" : "exchange false"); });
+    MoxuManager::exchangeListAll(
+        [&](std::vector<ExchangeData> list) { got.push_back("list " + std::to_string(list.size())); });
+    AndroidMoxuSDK::onExchangeListAllCall(R"({"code":0,"data":[]})");
+    AndroidMoxuSDK::onExchangePPCall(false);
+    AndroidMoxuSDK::onShowVideoCall(1, 0);
+    AndroidMoxuSDK::onMoxuSdkInitCall(true);
+    frames(3);
+    EXPECT_EQ(got, (Calls{"list 0", "exchange false", "init", "video"}));
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 2 * card().gemPrice) << "a refusal takes nothing";
+}
+
+// The service holds the request once it says yes: the price is taken and the card's record set
+// even with no one left to tell, and the host hears that it was paid for.
+TEST_F(MoxuFacadeTest, AnAcceptedExchangeIsPaidForWithItsRecordAndTheHostIsTold) {
+    int gemsEvents = 0;
+    director()->getEventDispatcher().addCustomEventListener(
+        MYGAMESAPCE::kUpdateGemsEvent, [&](zen::EventCustom*) { ++gemsEvents; }, scene_.get());
+    MoxuManager::exchangePP("a@b.test", card().productId, {});
+    AndroidMoxuSDK::onExchangePPCall(true);
+    frame();
+    EXPECT_EQ(MYGAMESAPCE::getGems(), card().gemPrice);
+    EXPECT_EQ(MYGAMESAPCE::getShopRecord(card().productId), 1);
+    EXPECT_EQ(gemsEvents, 1);
+    EXPECT_EQ(host_->calls.back(), "exchangeCharged " + card().productId + " charged");
+}
+
+// Gems spent while the service was deciding, or a card already asked for: the request is
+// withdrawn, nothing is taken, and the asker is told no.
+TEST_F(MoxuFacadeTest, AnAcceptanceThatCannotBePaidForIsWithdrawn) {
+    struct Case {
+        const char* why;
+        int gems;
+        int record;
+    };
+    const int price = card().gemPrice;
+    for (const Case& c : {Case{"gems spent meanwhile", price - 1, 0},
+                          Case{"asked for already", 2 * price, 1},
+                          Case{"once-only card had", 2 * price, 2}}) {
+        SCOPED_TRACE(c.why);
+        MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, c.gems);
+        MYGAMESAPCE::resetShopRecord(card().productId, c.record);
+        host_->calls.clear();
+        std::optional<bool> told;
+        MoxuManager::exchangePP("a@b.test", card().productId, [&](bool ok) { told = ok; });
+        AndroidMoxuSDK::onExchangePPCall(true);
+        frame();
+        EXPECT_EQ(told, std::optional<bool>(false));
+        EXPECT_EQ(MYGAMESAPCE::getGems(), c.gems);
+        EXPECT_EQ(MYGAMESAPCE::getShopRecord(card().productId), c.record);
+        EXPECT_EQ(host_->calls.back(), "exchangeCharged " + card().productId + " withdrawn");
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/HostBridge.h"
 #include "platform/MobClickCpp.h"
@@ -40,6 +41,9 @@ public:
         note("exchangePP " + email + " " + productId);
     }
     void exchangeListAll() override { note("exchangeListAll"); }
+    void exchangeCharged(const std::string& productId, bool charged) override {
+        note("exchangeCharged " + productId + (charged ? " charged" : " withdrawn"));
+    }
     void eventLog(const std::string& name, const std::string& k1, const std::string& v1,
                   const std::string& k2, const std::string& v2) override {
         note("eventLog " + name + "|" + k1 + "|" + v1 + "|" + k2 + "|" + v2);
@@ -71,6 +75,7 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         zen::FileUtils::getInstance()->setWritablePath(dir_.string());
+        zen::UserDefault::openInstanceAt((dir_ / "UserDefault.sqlite").string());
         director()->reset();
         zen::ResetHooks::runAll();
         scene_ = zen::Scene::create();
@@ -89,6 +94,7 @@ protected:
         zen::MainThreadQueue::shared().drain();  // no answer leaks into the next test
         director()->reset();
         zen::ResetHooks::runAll();  // empties the facade's slots and toast sink
+        zen::UserDefault::destroyInstance();
         zen::FileUtils::getInstance()->setWritablePath("");
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);

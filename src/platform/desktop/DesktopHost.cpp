@@ -1,6 +1,8 @@
 // The simulated host: each host call, its answer and the thread it comes back on.
 #include "platform/desktop/DesktopHost.h"
 
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/MainThreadQueue.h"
@@ -18,10 +20,26 @@ std::shared_ptr<DesktopHost> DesktopHost::installFromOptions(const DesktopHostOp
     return host;
 }
 
+namespace {
+
+// A request the last run recorded but never charged is charged now, while nothing else runs; with
+// a settings store that cannot be read the balance is unknown, so the requests wait for a start
+// that can.
+std::optional<MYGAMESAPCE::ExchangeCharge> chargeAtStart(const std::string& productId) {
+    if (!MYGAMESAPCE::isProfileReadable()) {
+        zen::logWarn("host", "the settings cannot be read; " + productId +
+                                 " stays uncharged until a later start");
+        return std::nullopt;
+    }
+    return MYGAMESAPCE::chargeExchange(productId);
+}
+
+}  // namespace
+
 DesktopHost::DesktopHost(const DesktopHostOptions& options, HostThread::Clock clock)
     : options_(options),
       exchange_(std::make_unique<ExchangeService>(zen::FileUtils::getInstance()->getWritablePath(),
-                                                  options.exchange)),
+                                                  options.exchange, chargeAtStart)),
       thread_(std::make_unique<HostThread>(std::move(clock))),
       overlay_(std::make_shared<HostOverlay>()) {}
 
@@ -89,6 +107,11 @@ void DesktopHost::exchangePP(const std::string& email, const std::string& produc
     thread_->postAfter(kExchangeDelay, [service, email, productId, now] {
         AndroidMoxuSDK::onExchangePPCall(service->request(email, productId, now));
     });
+}
+
+void DesktopHost::exchangeCharged(const std::string& productId, bool charged) {
+    ExchangeService* service = exchange_.get();
+    thread_->post([service, productId, charged] { service->confirmCharge(productId, charged); });
 }
 
 void DesktopHost::exchangeListAll() {

@@ -41,6 +41,7 @@ public:
     void hideBanner() override;
     void showAd(int adType, const std::string& placement) override;
     void exchangePP(const std::string& email, const std::string& productId) override;
+    void exchangeCharged(const std::string& productId, bool charged) override;
     void exchangeListAll() override;
     void eventLog(const std::string& eventName, const std::string& firstKey,
                   const std::string& firstValue, const std::string& secondKey,

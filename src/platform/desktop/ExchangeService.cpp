@@ -40,11 +40,24 @@ bool readMember(const json& object, const char* key, T& out) {
     return true;
 }
 
+// Absent in files written before the game confirmed its charges: those count as charged.
+bool readCharged(const json& object, bool& out) {
+    const auto it = object.find("charged");
+    if (it == object.end()) {
+        out = true;
+        return true;
+    }
+    if (!it->is_boolean()) return false;
+    out = it->get<bool>();
+    return true;
+}
+
 }  // namespace
 
-ExchangeService::ExchangeService(std::string folder, Settlement settlement)
+ExchangeService::ExchangeService(std::string folder, Settlement settlement, ChargeRule charge)
     : path_(std::move(folder) + kFileName) {
     load();
+    if (charge) chargeUncharged(charge);
     settle(settlement);
 }
 
@@ -85,7 +98,7 @@ void ExchangeService::load() {
                         readMember(element, "exchangeAmount", r.exchangeAmount) &&
                         readMember(element, "exchangeStatus", r.exchangeStatus) &&
                         readMember(element, "exchangeTime", r.exchangeTimeMs);
-        if (!ok) {
+        if (!ok || !readCharged(element, r.charged)) {
             setAside("request " + std::to_string(requests.size()) + " is incomplete");
             return;
         }
@@ -110,12 +123,75 @@ void ExchangeService::setAside(const std::string& why) {
                                  aside + ", starting with no requests");
 }
 
+// Before any settling, so no card is settled that nobody paid for.
+void ExchangeService::chargeUncharged(const ChargeRule& charge) {
+    bool changed = false;
+    for (auto it = requests_.begin(); it != requests_.end();) {
+        if (it->charged) {
+            ++it;
+            continue;
+        }
+        const std::optional<MYGAMESAPCE::ExchangeCharge> decided = charge(it->taskId);
+        if (!decided) {
+            ++it;
+            continue;
+        }
+        const std::string what = "recorded request for " + it->taskId + " was never charged; ";
+        changed = true;
+        switch (*decided) {
+            case MYGAMESAPCE::ExchangeCharge::Charged:
+                zen::logWarn("exchange", what + "its price is taken now");
+                it->charged = true;
+                ++it;
+                break;
+            case MYGAMESAPCE::ExchangeCharge::AlreadyPending:
+                zen::logWarn("exchange", what + "the game had taken its price; marked charged");
+                it->charged = true;
+                ++it;
+                break;
+            case MYGAMESAPCE::ExchangeCharge::Refused:
+                zen::logWarn("exchange", what + "the gems are no longer there; removed");
+                it = requests_.erase(it);
+                break;
+        }
+    }
+    if (changed) save();
+}
+
+std::vector<ExchangeService::Request>::iterator ExchangeService::newestUncharged(
+    const std::string& productId) {
+    auto found = requests_.end();
+    for (auto it = requests_.begin(); it != requests_.end(); ++it)
+        if (!it->charged && it->taskId == productId) found = it;
+    return found;
+}
+
+bool ExchangeService::confirmCharge(const std::string& productId, bool charged) {
+    const auto it = newestUncharged(productId);
+    if (it == requests_.end()) {
+        zen::logWarn("exchange", "charge of " + productId + " confirmed, but no request waits");
+        return false;
+    }
+    if (charged) {
+        it->charged = true;
+    } else {
+        requests_.erase(it);
+    }
+    if (!save()) {
+        zen::logWarn("exchange", "charge of " + productId +
+                                     " could not be stored; the next start settles it again");
+        return false;
+    }
+    if (!charged) zen::logInfo("exchange", "request for " + productId + " withdrawn unpaid");
+    return true;
+}
+
 void ExchangeService::settle(Settlement settlement) {
     if (settlement == Settlement::Pending) return;
     const int32_t outcome = settlement == Settlement::Success ? kSucceeded : kFailed;
     int settled = 0;
     for (Request& r : requests_) {
-        if (r.exchangeStatus != kRedeeming) continue;
+        if (r.exchangeStatus != kRedeeming || !r.charged) continue;
         r.exchangeStatus = outcome;
         ++settled;
     }
@@ -143,6 +219,7 @@ bool ExchangeService::request(const std::string& email, const std::string& produ
     r.exchangeAmount = option->dollarValue;
     r.exchangeStatus = kRedeeming;
     r.exchangeTimeMs = static_cast<int64_t>(std::llround(nowSeconds * 1000.0));
+    r.charged = false;  // until the game says it has taken the price
     requests_.push_back(std::move(r));
     if (!save()) {
         requests_.pop_back();  // the player is told it failed, so nothing may stay behind
@@ -162,7 +239,8 @@ bool ExchangeService::save() const {
                         {"cashType", r.cashType},
                         {"exchangeAmount", r.exchangeAmount},
                         {"exchangeStatus", r.exchangeStatus},
-                        {"exchangeTime", r.exchangeTimeMs}});
+                        {"exchangeTime", r.exchangeTimeMs},
+                        {"charged", r.charged}});
     }
     const json doc = {{"requests", std::move(list)}};
     return zen::FileUtils::getInstance()->writeStringToFile(

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "DesktopHostTestEnv.h"
+#include "data/Economy.h"
+#include "data/SettingAccess.h"
+#include "data/ShopConfig.h"
 #include "engine/base/Clock.h"
 #include "platform/MoxuManager.h"
 #include "support/AsideFiles.h"
@@ -30,7 +33,15 @@ protected:
         options.exchange = settlement;
         install(options);
     }
+    // The player can pay for the card: its price in gems and no request for it held yet.
+    static void affordable(const std::string& productId) {
+        for (const ShopConfig& row : MYGAMESAPCE::getShopConfigs())
+            if (row.productId == productId)
+                MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, row.gemPrice);
+        MYGAMESAPCE::resetShopRecord(productId, 0);
+    }
     std::optional<bool> request(const std::string& productId, const std::string& email = kAddress) {
+        affordable(productId);
         std::optional<bool> got;
         MoxuManager::exchangePP(email, productId, [&got](bool ok) { got = ok; });
         advance(Orvane::DesktopHost::kExchangeDelay + 0.1);
@@ -143,6 +154,85 @@ TEST_F(ExchangeServiceTest, ADamagedFileIsKeptAsideWithOneLineAndTheServiceStart
         EXPECT_EQ(list().size(), 1u);
         std::filesystem::remove(file());
     }
+}
+
+// The record says whether the game has taken the price: not yet while the answer is on its way,
+// and so once the game has charged it.
+TEST_F(ExchangeServiceTest, ARecordIsUnchargedUntilTheGameHasTakenThePrice) {
+    start(ExchangeService::Settlement::Pending);
+    affordable(kNovice);
+    std::optional<bool> got;
+    MoxuManager::exchangePP(kAddress, kNovice, [&got](bool ok) { got = ok; });
+    hostNow_.store(hostNow_.load() + Orvane::DesktopHost::kExchangeDelay);
+    desktop_->hostThread().clockMoved();
+    desktop_->hostThread().waitUntilIdle();  // recorded and answered; no frame has run
+    EXPECT_EQ(nlohmann::json::parse(read(file()))["requests"][0]["charged"], false);
+    advance(0.1);
+    EXPECT_EQ(got, std::optional<bool>(true));
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0);
+    EXPECT_EQ(nlohmann::json::parse(read(file()))["requests"][0]["charged"], true);
+}
+
+// What a start makes of a request the last run recorded and never confirmed: the charge and the
+// record agree afterwards, whichever moment the last run was stopped at, with one line each.
+TEST_F(ExchangeServiceTest, AnUnchargedRequestIsChargedOrRemovedAtTheNextStart) {
+    const ShopConfig& card = MYGAMESAPCE::getShopConfigs()[1];  // kNovice
+    const int price = card.gemPrice;
+    struct Case {
+        const char* when;
+        const char* chargedMember;  // as the file holds it; empty for a file without it
+        int gems, record;           // the store as the last run left it
+        int gemsAfter, recordAfter;
+        bool kept;     // the request is still in the file, marked charged
+        bool logged;   // one line names it
+    };
+    const std::vector<Case> cases = {
+        {"before the answer's frame", R"(,"charged":false)", price + 5, 0, 5, 1, true, true},
+        {"after the charge, before the mark", R"(,"charged":false)", 5, 1, 5, 1, true, true},
+        {"with the gems gone meanwhile", R"(,"charged":false)", price - 1, 0, price - 1, 0, false,
+         true},
+        {"with the once-only card had already", R"(,"charged":false)", price, 2, price, 2, false,
+         true},
+        {"in a file from before the mark", "", 5, 1, 5, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        uninstall();
+        MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, c.gems);
+        MYGAMESAPCE::resetShopRecord(kNovice, c.record);
+        std::ofstream(file(), std::ios::binary)
+            << R"({"requests":[{"email":"a@b.test","taskId":")" << kNovice
+            << R"(","cashType":"Amazon","exchangeAmount":2,"exchangeStatus":1,)"
+            << R"("exchangeTime":1600000000000)" << c.chargedMember << "}]}";
+        logLines_.clear();
+        start(ExchangeService::Settlement::Pending);
+        EXPECT_EQ(MYGAMESAPCE::getGems(), c.gemsAfter);
+        EXPECT_EQ(MYGAMESAPCE::getShopRecord(kNovice), c.recordAfter);
+        const nlohmann::json requests = nlohmann::json::parse(read(file()))["requests"];
+        ASSERT_EQ(requests.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(requests[0].value("charged", true), true);  // absent: charged
+        }
+        ASSERT_EQ(logLines_.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(logLines_[0].find(kNovice), std::string::npos) << logLines_[0];
+        }
+    }
+}
+
+// Only what was paid for is settled: an unpaid request is decided first, so a card the gems could
+// not pay for never succeeds or earns a refund.
+TEST_F(ExchangeServiceTest, SettlementWaitsForTheChargeAndSkipsWhatWasRemoved) {
+    MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, 0);
+    std::ofstream(file(), std::ios::binary)
+        << R"({"requests":[{"email":"a@b.test","taskId":")" << kNovice
+        << R"(","cashType":"Amazon","exchangeAmount":2,"exchangeStatus":1,)"
+        << R"("exchangeTime":1600000000000,"charged":false}]})";
+    Orvane::ExchangeService waiting(dir_.string() + "/", ExchangeService::Settlement::Fail);
+    EXPECT_NE(waiting.listJson().find("\"exchangeStatus\":1"), std::string::npos)
+        << "settled without a charge rule";
+    start(ExchangeService::Settlement::Fail);
+    EXPECT_TRUE(list().empty());
 }
 
 }  // namespace

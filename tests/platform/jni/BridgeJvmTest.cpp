@@ -14,12 +14,16 @@
 #include <thread>
 #include <vector>
 
+#include "data/Economy.h"
+#include "data/SettingAccess.h"
+#include "data/ShopConfig.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/HostBridge.h"
 #include "platform/MoxuManager.h"
@@ -123,6 +127,7 @@ protected:
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         zen::FileUtils::getInstance()->setWritablePath(dir_.string());
+        zen::UserDefault::openInstanceAt((dir_ / "UserDefault.sqlite").string());
         director()->reset();
         zen::ResetHooks::runAll();
         scene_ = zen::Scene::create();
@@ -139,6 +144,7 @@ protected:
         zen::MainThreadQueue::shared().drain();
         director()->reset();
         zen::ResetHooks::runAll();
+        zen::UserDefault::destroyInstance();
         zen::FileUtils::getInstance()->setWritablePath("");
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -252,7 +258,9 @@ TEST_F(BridgeJvmTest, AnswersFromManyJavaThreadsResolveOnTheMainThreadOnly) {
     MoxuManager::init([&](bool ok) { note(ok ? "init true" : "init false"); });
     MoxuManager::showAd(MoxuManager::RewardVideo, "signin",
                         [&](bool ok) { note(ok ? "video true" : "video false"); });
-    MoxuManager::exchangePP("a@mail.test", "p1",
+    const ShopConfig& card = MYGAMESAPCE::getShopConfigs()[0];
+    MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, 2 * card.gemPrice);
+    MoxuManager::exchangePP("a@mail.test", card.productId,
                             [&](bool ok) { note(ok ? "exchange true" : "exchange false"); });
     MoxuManager::exchangeListAll([&](std::vector<ExchangeData> list) {
         note("list " + std::to_string(list.size()));
@@ -274,6 +282,7 @@ TEST_F(BridgeJvmTest, AnswersFromManyJavaThreadsResolveOnTheMainThreadOnly) {
     EXPECT_EQ(ran, expected);
     for (const std::thread::id& id : threads) EXPECT_EQ(id, mainThread);
     EXPECT_EQ(taskId, "卡 😀");
+    EXPECT_EQ(MYGAMESAPCE::getGems(), card.gemPrice) << "eight acceptances, one charge";
 }
 
 TEST_F(BridgeJvmTest, JavaTextBecomesItsUtf8Bytes) {
