@@ -106,7 +106,9 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
             << "  --open VIEW           start with that view (its class name) on the screen;\n"
                "                        --open list names them\n"
             << PlayScriptCommands::usage() << PromoServerOption::usage()
-            << Orvane::DesktopHostOptions::usage();
+            << Orvane::DesktopHostOptions::usage()
+            << "one game per data folder: a second one on it says so and exits with status "
+            << kAlreadyRunning << "\n";
         return 0;
     }
     if (options.showVersion) {

@@ -32,7 +32,7 @@ def main():
     failures = []
     first = None
 
-    def start(*extra, script=None, stdin=None):
+    def start(*extra, script=None, stdin=None, env=None):
         cmd = [zintra, "--fixed-step", "--data-dir", data] + list(extra)
         if script is not None:
             path = os.path.join(work, "script-%d.txt" % len(os.listdir(work)))
@@ -40,7 +40,7 @@ def main():
                 f.write(script)
             cmd += ["--script", path]
         return subprocess.Popen(cmd, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                text=True, cwd=work)
+                                text=True, cwd=work, env=env)
 
     try:
         # A profile with a store, a log and a saved run, as play leaves it.
@@ -72,7 +72,13 @@ def main():
 
         if os.environ.get("DISPLAY"):
             shot = os.path.join(work, "second.png")
-            windowed = start("--screenshot", shot, "--after", "0.2")
+            # What a program with a window needs beside the test's own settings (the sanitizer
+            # tree's GL driver preload).
+            window_env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+            for setting in filter(None, os.environ.get("ZINTRA_E2E_WINDOW_ENV", "").split(";")):
+                name, _, value = setting.partition("=")
+                window_env[name] = value
+            windowed = start("--screenshot", shot, "--after", "0.2", env=window_env)
             out, err = windowed.communicate(timeout=ANSWER_TIMEOUT)
             if windowed.returncode != ALREADY_RUNNING:
                 failures.append("the second game's window exited with %d:\n%s" % (windowed.returncode, err))
