@@ -33,8 +33,8 @@ bool AlreadyRunningApp::applicationDidFinishLaunching() {
         scene->addChild(background);
     }
     zen::Label* line = zen::Label::createWithTTF(
-        LocalLanguage::get(kTextKey), ResourcePath::makeFontPath(ResourcePath::kGameFont), kFontSize,
-        zen::Size::ZERO, zen::TextHAlignment::Center);
+        LocalLanguage::get(kTextKey), ResourcePath::makeFontPath(ResourcePath::kGameFont),
+        kFontSize, zen::Size::ZERO, zen::TextHAlignment::Center);
     line->setMaxLineWidth(kLineWidth);
     line->enableOutline(zen::Color4B(40, 16, 70, 255), 3);
     line->setAnchorPoint(zen::Vec2::ANCHOR_MIDDLE);

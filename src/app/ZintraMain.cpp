@@ -11,9 +11,9 @@
 #include "app/ZintraApp.h"
 #include "cashout/CashoutViews.h"
 #include "dialogs/DialogViews.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
-#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/ProfileLock.h"
 #include "home/HomeViews.h"
@@ -139,7 +139,8 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
     zen::ProfileLock::Outcome locked = zen::ProfileLock::Outcome::Unlocked;
     const std::unique_ptr<zen::ProfileLock> profileLock =
         zen::ProfileLock::acquire(options.dataDir, locked, dataError);
-    if (locked == zen::ProfileLock::Outcome::Taken) return runAlreadyRunning(options, dataError, err);
+    if (locked == zen::ProfileLock::Outcome::Taken)
+        return runAlreadyRunning(options, dataError, err);
     if (locked == zen::ProfileLock::Outcome::Unlocked)
         zen::logWarn("app", "running without the data folder's lock (" + dataError +
                                 "); a second game on it would not be stopped");

@@ -100,8 +100,9 @@ void setMaxSocre(int score) { setSettingOptionInt(bestScoreOption(), score); }
 
 void onFirstPlay() {
     if (!store().isLoaded()) {
-        zen::logWarn("settings", "the stored profile cannot be read yet; no starting profile is "
-                                 "written over it");
+        zen::logWarn("settings",
+                     "the stored profile cannot be read yet; no starting profile is "
+                     "written over it");
         return;
     }
     if (getSettingOptionBool(SettingOption::isFirstPlay)) return;

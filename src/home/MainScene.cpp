@@ -17,9 +17,9 @@
 #include "data/ThemeResources.h"
 #include "dialogs/HelpView.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
-#include "engine/base/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/nodes/Label.h"
@@ -414,12 +414,13 @@ void MainScene::showProgressNotice() {
         kFontSize, zen::Size::ZERO, zen::TextHAlignment::Center);
     line->enableOutline(zen::Color4B(40, 16, 70, 255), 3);
     line->setAnchorPoint(zen::Vec2::ANCHOR_MIDDLE);
-    line->setPosition(DesignResolution::kWidth * 0.5f, DesignResolution::visibleHeight() - kBelowTop);
+    line->setPosition(DesignResolution::kWidth * 0.5f,
+                      DesignResolution::visibleHeight() - kBelowTop);
     addChild(line, 1);
     progressNotice = line;
-    runAction(zen::tagged(
-        zen::forever(zen::seq(zen::delay(kProgressWatchInterval), zen::call([this] { checkProgress(); }))),
-        kProgressWatchTag));
+    runAction(zen::tagged(zen::forever(zen::seq(zen::delay(kProgressWatchInterval),
+                                                zen::call([this] { checkProgress(); }))),
+                          kProgressWatchTag));
 }
 
 // The store is read by the start-up's retries; once it has been, the screen shows what it holds

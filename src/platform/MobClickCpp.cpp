@@ -38,7 +38,8 @@ void dropped(const std::string& why) {
 // The log opened for appending, never through a link (the log stays in the data folder), and
 // only when it is a plain file; -1 (with errno) otherwise.
 int openLog(const std::string& path, struct stat& st) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -85,7 +86,7 @@ void append(const char* call, nlohmann::ordered_json args) {
         // One previous file is kept; the one before it goes.
         ::close(fd);
         fd = ::rename(path.c_str(), MobClickCpp::previousLogPath().c_str()) == 0 ? openLog(path, st)
-                                                                                : -1;
+                                                                                 : -1;
     }
     if (fd < 0) {
         dropped(errno == ELOOP ? path + " is a link, and the log is never written through one"

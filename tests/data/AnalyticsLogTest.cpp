@@ -116,7 +116,8 @@ TEST_F(AnalyticsLogTest, AFullDiskDropsWholeLinesAndNeverLeavesATornOne) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(sizeBefore + 10), static_cast<rlim_t>(sizeBefore + 10)};
+        const rlimit limit{static_cast<rlim_t>(sizeBefore + 10),
+                           static_cast<rlim_t>(sizeBefore + 10)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         umeng::MobClickCpp::event("a label far longer than the ten bytes left on the disk");
         umeng::MobClickCpp::event("and another one");

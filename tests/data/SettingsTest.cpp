@@ -9,9 +9,9 @@
 #include <chrono>
 #include <optional>
 #include <set>
-#include <thread>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DataTestEnv.h"

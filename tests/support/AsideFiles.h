@@ -27,7 +27,8 @@ inline std::vector<std::string> asideFiles(const std::string& path,
     }
     // "<time>" is the first of its second, "<time>-2" the next: by time, then by that number.
     auto order = [&](const std::string& file) {
-        const std::string rest = std::filesystem::path(file).filename().string().substr(prefix.size());
+        const std::string rest =
+            std::filesystem::path(file).filename().string().substr(prefix.size());
         const auto dash = rest.find('-');
         const int n = dash == std::string::npos ? 1 : std::atoi(rest.c_str() + dash + 1);
         return std::make_pair(rest.substr(0, dash), n);

@@ -91,8 +91,8 @@ void refuseLinksInEveryOpen() {
         sqlite3_initialize();
         sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
         if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall ||
-            vfs->xSetSystemCall(vfs, "open",
-                                reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutFollowingLinks)) !=
+            vfs->xSetSystemCall(
+                vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutFollowingLinks)) !=
                 SQLITE_OK) {
             logError(kTag, "SQLite's file layer does not let the store refuse links");
         }
@@ -240,10 +240,10 @@ UserDefault::Opened UserDefault::openFile(Values& content) {
         close();
         return isCorruption(rc) ? Opened::Damaged : Opened::Unreadable;
     };
-    int rc = sqlite3_open_v2(sqlitePath(path_).c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                 SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        sqlitePath(path_).c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     // A lock held by another process is answered at once (SQLITE_BUSY) instead of waited for:
@@ -347,7 +347,8 @@ UserDefault::Opened UserDefault::openAndLoad(Values& content) {
     }
     if (result == Opened::Loaded && wasEmpty && !emptyReported_) {
         emptyReported_ = true;
-        logError(kTag, path_ + " was empty (zero bytes), as a crash during its creation leaves it;" +
+        logError(kTag, path_ +
+                           " was empty (zero bytes), as a crash during its creation leaves it;" +
                            " a fresh store takes its place");
     }
     if (result == Opened::Unreadable && holdsNothing(path_)) result = Opened::Absent;
