@@ -27,19 +27,21 @@ std::mutex& logMutex() {
     return m;
 }
 
-// Whether the last line was dropped: a run of drops (a full disk) says so once, not per line.
-bool gDropping = false;
+// Why the last line was dropped (empty when it was written): a run of drops for one reason (a
+// full disk) says so once, not per line.
+std::string gLastDrop;
 
 void dropped(const std::string& why) {
-    if (!gDropping) zen::logWarn(kTag, "analytics lines are dropped: " + why);
-    gDropping = true;
+    if (why != gLastDrop) zen::logWarn(kTag, "analytics lines are dropped: " + why);
+    gLastDrop = why;
 }
 
 // The log opened for appending, never through a link (the log stays in the data folder), and
-// only when it is a plain file; -1 (with errno) otherwise.
+// only when it is a plain file; -1 (with errno) otherwise. Not waiting in the open: a pipe in its
+// place would hold the frame until something read it.
 int openLog(const std::string& path, struct stat& st) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -100,7 +102,7 @@ void append(const char* call, nlohmann::ordered_json args) {
         dropped("cannot append to " + path + ": " + std::strerror(error));
         return;
     }
-    gDropping = false;
+    gLastDrop.clear();
 }
 
 }  // namespace

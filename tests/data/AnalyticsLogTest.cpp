@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,14 @@ TEST_F(AnalyticsLogTest, OddTextStaysOneParsableLine) {
 
 TEST_F(AnalyticsLogTest, UnwritableLogIsDroppedWithOneLine) {
     std::filesystem::create_directories(umeng::MobClickCpp::logPath());  // a folder in its place
+    logLines_.clear();
+    umeng::MobClickCpp::startLevel("1");
+    EXPECT_EQ(logLines_.size(), 1u);
+}
+
+// A pipe nobody reads, in the log's place, would stop the game at its first line.
+TEST_F(AnalyticsLogTest, APipeInTheLogsPlaceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(umeng::MobClickCpp::logPath().c_str(), 0644), 0);
     logLines_.clear();
     umeng::MobClickCpp::startLevel("1");
     EXPECT_EQ(logLines_.size(), 1u);
