@@ -3,6 +3,7 @@
 #include "app/ZintraApp.h"
 
 #include "data/Economy.h"
+#include "data/SettingAccess.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameView.h"
@@ -31,6 +32,9 @@ bool ZintraApp::applicationDidFinishLaunching() {
         [](const std::string& text) { PopViewManage::getInstance()->pushTipOnscene(text); });
     // Until the answer comes the cash features stay off; the home screen polls for it.
     MoxuManager::init(&ZintraApp::onSdkInitialised);
+    // A store that is locked or unreadable now is read as soon as it can be, and writes a lock
+    // held back are put on disk, without any frame waiting for either.
+    MYGAMESAPCE::startStoreRetries();
     // Any first scene may lead back home when play ends.
     MainScene::registerHomeFactory();
     Scene* scene = firstScene_ ? firstScene_() : MainScene::scene();

@@ -2,15 +2,20 @@
 #include "app/ZintraMain.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
+#include "app/AlreadyRunningApp.h"
 #include "app/OpenViewScene.h"
 #include "app/PlayScriptCommands.h"
 #include "app/ZintraApp.h"
 #include "cashout/CashoutViews.h"
 #include "dialogs/DialogViews.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/ProfileLock.h"
 #include "home/HomeViews.h"
 #include "home/RewardViews.h"
 #include "platform/HostBridge.h"
@@ -30,6 +35,18 @@ std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
     return out;
+}
+
+// A second game on a data folder: one line on stderr and nothing else when headless, a window
+// with the same words otherwise; either way nothing in the folder is touched.
+int runAlreadyRunning(zen::DesktopOptions options, const std::string& holder, std::ostream& err) {
+    err << kProgram << ": already running with the data folder " << options.dataDir << " ("
+        << holder << "); this one stops and touches nothing\n";
+    if (options.headless) return ZintraMain::kAlreadyRunning;
+    AlreadyRunningApp app;
+    zen::DesktopApp desktop(std::move(options));
+    desktop.run(app);
+    return ZintraMain::kAlreadyRunning;
 }
 
 }  // namespace
@@ -89,7 +106,9 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
             << "  --open VIEW           start with that view (its class name) on the screen;\n"
                "                        --open list names them\n"
             << PlayScriptCommands::usage() << PromoServerOption::usage()
-            << Orvane::DesktopHostOptions::usage();
+            << Orvane::DesktopHostOptions::usage()
+            << "one game per data folder: a second one on it says so and exits with status "
+            << kAlreadyRunning << "\n";
         return 0;
     }
     if (options.showVersion) {
@@ -108,6 +127,23 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
             << "\"; known views: " << joined(catalog.names()) << "\n";
         return 2;
     }
+
+    // The data folder is chosen and locked before anything in it is opened: a second game on it
+    // would lose gems and requests to the first one's writes.
+    std::string dataError;
+    if (!zen::DesktopApp::useDataDir(options.dataDir, dataError)) {
+        zen::logError("app", dataError);
+        return 2;
+    }
+    options.dataDir = zen::FileUtils::getInstance()->getWritablePath();
+    zen::ProfileLock::Outcome locked = zen::ProfileLock::Outcome::Unlocked;
+    const std::unique_ptr<zen::ProfileLock> profileLock =
+        zen::ProfileLock::acquire(options.dataDir, locked, dataError);
+    if (locked == zen::ProfileLock::Outcome::Taken)
+        return runAlreadyRunning(options, dataError, err);
+    if (locked == zen::ProfileLock::Outcome::Unlocked)
+        zen::logWarn("app", "running without the data folder's lock (" + dataError +
+                                "); a second game on it would not be stopped");
 
     ZintraApp::SceneFactory firstScene;
     if (viewName) {

@@ -15,8 +15,12 @@ public:
     // A screenshot of an opened view waits for its pop-in unless --after says otherwise.
     static constexpr double kOpenScreenshotAfter = 1.0;
 
+    // The exit code of a game started on a data folder another game holds.
+    static constexpr int kAlreadyRunning = 3;
+
     // Runs the program on the arguments after its name and returns its exit code: 0, 1 when the
-    // game fails, 2 for a bad command line (one line on `err`).
+    // game fails, 2 for a bad command line (one line on `err`), kAlreadyRunning when another
+    // game holds the data folder (one line on `err`; with a window, after the window closes).
     static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const std::string& version);
 

@@ -49,6 +49,10 @@ void refuse(const std::string& path, const std::string& why) {
     zen::logWarn("save", path + " " + why + "; ignored and kept as " + aside);
 }
 
+// Until the stored progress has been read the game mode, and so the save file's name, is not
+// known, and a run played meanwhile is not the player's: the save is left alone.
+bool saveIsUsable() { return MYGAMESAPCE::isProgressLoaded(); }
+
 }  // namespace
 
 namespace MYGAMESAPCE {
@@ -78,9 +82,13 @@ std::string getCryptKey() {
     return key;
 }
 
-bool isDataExist() { return zen::FileUtils::getInstance()->isFileExist(getSaveDataPath()); }
+bool isDataExist() {
+    return saveIsUsable() && zen::FileUtils::getInstance()->isFileExist(getSaveDataPath());
+}
 
-void removeSaveData() { zen::FileUtils::getInstance()->removeFile(getSaveDataPath()); }
+void removeSaveData() {
+    if (saveIsUsable()) zen::FileUtils::getInstance()->removeFile(getSaveDataPath());
+}
 
 LevelRecordBytes encodeLevelRecord(const LevelData& data) {
     LevelRecordBytes out{};
@@ -114,11 +122,16 @@ bool isLevelRecordPlausible(const LevelData& data) {
 }
 
 bool writeSaveData(const LevelData& data) {
+    if (!saveIsUsable()) {
+        zen::logWarn("save", "the run is not saved while the stored progress cannot be read");
+        return false;
+    }
     const LevelRecordBytes bytes = encodeLevelRecord(data);
     return CryptoFile(getSaveDataPath(), getCryptKey()).write(bytes.data(), bytes.size());
 }
 
 bool readSaveData(LevelData& data) {
+    if (!saveIsUsable()) return false;
     LevelRecordBytes bytes{};
     const CryptoFile file(getSaveDataPath(), getCryptKey());
     std::string why;

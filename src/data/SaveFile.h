@@ -31,12 +31,15 @@ LevelData decodeLevelRecord(const LevelRecordBytes& bytes);
 // every cell empty (negative) or a code below 30 whose colour (code mod 10) is 0..4.
 bool isLevelRecordPlausible(const LevelData& data);
 
+// While the stored progress cannot be read (isProgressLoaded) the save file is left alone: it
+// reads as absent, and is neither written nor removed.
+
 // Writes the run to the save file; false (logged) when it could not be written.
 bool writeSaveData(const LevelData& data);
 // Reads the run back into `data`. False, with `data` untouched, when the file is missing, or
 // cannot be used: unreadable, oversized, cut, with anything after its record, or holding a run
-// the game cannot have written. Such a file is renamed to "<path>.corrupt" (or ".corrupt.1",
-// ... when that is taken) with one log line, so the caller's next save does not destroy it.
+// the game cannot have written. Such a file is set aside (FileUtils::setAside, under the time)
+// with one log line, so the caller's next save does not destroy it.
 bool readSaveData(LevelData& data);
 
 }  // namespace MYGAMESAPCE

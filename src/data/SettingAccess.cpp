@@ -4,6 +4,8 @@
 #include "board/GameModeSource.h"
 #include "data/Economy.h"
 #include "data/ShopConfig.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/services/UserDefault.h"
 
 namespace MYGAMESAPCE {
@@ -81,8 +83,9 @@ std::string themeVideoKey(int theme) { return "themeVideo_" + std::to_string(the
 
 int getGameMode() {
     if (gModel != 0) return gModel;
-    gModel = getSettingOptionInt(SettingOption::gameMode, 5);
-    return gModel;
+    const int mode = getSettingOptionInt(SettingOption::gameMode, 5);
+    if (store().isLoaded()) gModel = mode;
+    return mode;
 }
 
 namespace {
@@ -96,8 +99,16 @@ int getMaxSocre() { return getSettingOptionInt(bestScoreOption(), 0); }
 void setMaxSocre(int score) { setSettingOptionInt(bestScoreOption(), score); }
 
 void onFirstPlay() {
+    if (!store().isLoaded()) {
+        zen::logWarn("settings",
+                     "the stored profile cannot be read yet; no starting profile is "
+                     "written over it");
+        return;
+    }
     if (getSettingOptionBool(SettingOption::isFirstPlay)) return;
 
+    // All of it or none: a kill half-way must not leave a profile that claims to be complete.
+    zen::UserDefault::Batch together(store());
     setSettingOptionBool(SettingOption::isFirstPlay, true);
     setSettingOptionBool(SettingOption::isOpenSound, true);
     setSettingOptionBool(SettingOption::isNeedGuide, true);
@@ -116,6 +127,21 @@ void onFirstPlay() {
     // Written as an int on purpose: every later read and write of "numPP" is a float, and the
     // store converts the stored int when it is read as one.
     setSettingOptionInt(SettingOption::numPP, 0);
+}
+
+bool isProgressLoaded() { return store().isLoaded(); }
+
+bool retryStore() {
+    zen::UserDefault& settings = store();
+    if (settings.needsRetry() && settings.retry()) onFirstPlay();
+    return settings.isLoaded();
+}
+
+void startStoreRetries() {
+    static const char kOwner = 0;
+    zen::Director::getInstance()->getScheduler().schedule(
+        [](float) { retryStore(); }, &kOwner, kStoreRetryInterval, zen::Scheduler::kForever, 0.f,
+        false, "settings.retry");
 }
 
 }  // namespace MYGAMESAPCE

@@ -31,14 +31,27 @@ inline constexpr const char* kAppsCatalogueKey = "__apps__xml__reservoir__key__"
 
 // Cached game mode; 0 until first read.
 extern int gModel;
-// The stored mode ("gameMode", 5 when absent), read once and cached in gModel.
+// The stored mode ("gameMode", 5 when absent), read once and cached in gModel (only once the
+// store has been read: until then the mode is not known).
 int getGameMode();
 // Best score of the current mode: "maxSocreModel4" in mode 4, "maxSocre" otherwise.
 int getMaxSocre();
 void setMaxSocre(int score);
 
-// Writes the starting profile unless "isFirstPlay" is already set.
+// Writes the starting profile, in one transaction, unless "isFirstPlay" is already set. While the
+// store cannot be read it writes nothing: the player's profile may well be in it.
 void onFirstPlay();
+
+// Whether the player's stored progress has been read. Until it has, the settings read as their
+// defaults and nothing is written (see zen::UserDefault).
+bool isProgressLoaded();
+// One attempt to catch up with the store (read it, or write what it keeps in memory); once the
+// store has been read, the starting profile follows if it has none. True when it is loaded.
+bool retryStore();
+// retryStore every kStoreRetryInterval on the Director's clock, for the rest of the run (until
+// the Director is reset). Start-up calls it once.
+inline constexpr float kStoreRetryInterval = 0.5f;
+void startStoreRetries();
 
 // Points the board rules' game-mode accessor at getGameMode (also done when this file's unit is
 // linked in; the explicit call is for tests that reset it).

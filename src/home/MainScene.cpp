@@ -17,11 +17,12 @@
 #include "data/ThemeResources.h"
 #include "dialogs/HelpView.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
-#include "engine/base/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/services/AudioEngine.h"
 #include "home/DailyChestView.h"
@@ -237,6 +238,7 @@ void MainScene::onUILoaded() {
     bindButtons();
     if (themeLeft) themeLeft->setTag(kThemeSwitchLeftTag);
     setKeyboardEnabled(true);
+    if (!MYGAMESAPCE::isProgressLoaded()) showProgressNotice();
 }
 
 void MainScene::bindButtons() {
@@ -368,7 +370,9 @@ void MainScene::checkShowRed() {
     const bool unclaimed =
         isBeforeToday(getSettingOptionString(SettingOption::lastSignTime), getCurrentLocalTime());
     if (signRed) signRed->setVisible(unclaimed);
-    if (unclaimed && !getSettingOptionBool(SettingOption::todayShowSign) && !gSignOpened) {
+    // A gift claimed on a profile that could not be read would be lost with it.
+    if (unclaimed && !getSettingOptionBool(SettingOption::todayShowSign) && !gSignOpened &&
+        isProgressLoaded()) {
         // Refreshing the dots again before the second is up must not open it twice.
         stopAllActionsByTag(kAutoSignTag);
         runAction(zen::tagged(
@@ -398,6 +402,39 @@ void MainScene::startPPPoll() {
         zen::repeat(zen::seq(zen::call([this] { pollPP(); }), zen::delay(kPPPollInterval)),
                     kPPPollChecks),
         kPPPollTag));
+}
+
+void MainScene::showProgressNotice() {
+    constexpr float kFontSize = 30.f;
+    constexpr float kBelowTop = 130.f;
+    zen::Label* line = zen::Label::createWithTTF(
+        LocalLanguage::get(kProgressNoticeKey), ResourcePath::makeFontPath(ResourcePath::kGameFont),
+        kFontSize, zen::Size::ZERO, zen::TextHAlignment::Center);
+    line->enableOutline(zen::Color4B(40, 16, 70, 255), 3);
+    line->setAnchorPoint(zen::Vec2::ANCHOR_MIDDLE);
+    line->setPosition(DesignResolution::kWidth * 0.5f,
+                      DesignResolution::visibleHeight() - kBelowTop);
+    addChild(line, 1);
+    progressNotice = line;
+    runAction(zen::tagged(zen::forever(zen::seq(zen::delay(kProgressWatchInterval),
+                                                zen::call([this] { checkProgress(); }))),
+                          kProgressWatchTag));
+}
+
+// The store is read by the start-up's retries; once it has been, the screen shows what it holds
+// as if it had just been built on it.
+void MainScene::checkProgress() {
+    if (!MYGAMESAPCE::isProgressLoaded()) return;
+    stopAllActionsByTag(kProgressWatchTag);
+    if (progressNotice) progressNotice->removeFromParent();
+    progressNotice = nullptr;
+    updateDailyData();
+    PopViewManage::getInstance()->setTheme(
+        MYGAMESAPCE::getSettingOptionInt(SettingOption::Theme, 0));
+    setTheme();
+    updateGems();
+    updateName();
+    checkShowRed();
 }
 
 void MainScene::pollPP() {

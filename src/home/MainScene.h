@@ -40,6 +40,12 @@ public:
     static constexpr float kAutoSignDelay = 1.0f;
     static constexpr int kAutoSignTag = 888889;
 
+    // While the stored progress cannot be read: one line under the top bar, looked at again this
+    // often until the progress is there.
+    static constexpr const char* kProgressNoticeKey = "progressNotLoaded";
+    static constexpr int kProgressWatchTag = 888890;
+    static constexpr float kProgressWatchInterval = 1.0f;
+
     static constexpr int kThemeSwitchLeftTag = 1;
     static constexpr int kThemeCount = 4;
     static constexpr int kThemeVideos = 5;
@@ -133,6 +139,8 @@ public:
     zen::Node* themePreview = nullptr;
     std::array<zen::Sprite*, 3> fireworks{};
     zen::Node* settingBt = nullptr;
+    // Shown only while the stored progress cannot be read.
+    zen::Node* progressNotice = nullptr;
 
 private:
     MainScene();
@@ -140,6 +148,8 @@ private:
     void setShopEnabled(bool on);
     void startPPPoll();
     void pollPP();
+    void showProgressNotice();
+    void checkProgress();
     void startDecorations();
     void updateGems();
     void updateName();

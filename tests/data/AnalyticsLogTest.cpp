@@ -1,5 +1,11 @@
-// The analytics sink: one JSON line per call, in call order, with the clock's time.
+// The analytics sink: one JSON line per call, in call order, with the clock's time; bounded,
+// whole lines only, and never through a link.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -72,6 +78,81 @@ TEST_F(AnalyticsLogTest, UnwritableLogIsDroppedWithOneLine) {
     logLines_.clear();
     umeng::MobClickCpp::startLevel("1");
     EXPECT_EQ(logLines_.size(), 1u);
+}
+
+// A pipe nobody reads, in the log's place, would stop the game at its first line.
+TEST_F(AnalyticsLogTest, APipeInTheLogsPlaceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(umeng::MobClickCpp::logPath().c_str(), 0644), 0);
+    logLines_.clear();
+    umeng::MobClickCpp::startLevel("1");
+    EXPECT_EQ(logLines_.size(), 1u);
+}
+
+// Past its bound the log moves to one previous file, which the next move replaces.
+TEST_F(AnalyticsLogTest, TheLogRotatesAtItsBoundKeepingOnePreviousFile) {
+    const std::string log = umeng::MobClickCpp::logPath();
+    const std::string previous = umeng::MobClickCpp::previousLogPath();
+    zen::Clock::setNowSource([] { return 1766482125.5; });
+    umeng::MobClickCpp::event("fits");
+    const std::size_t lineSize = readFile(log).size();
+    // Exactly the room for that line is left.
+    const std::string full =
+        std::string(umeng::MobClickCpp::kRotateBytes - lineSize - 1, 'x') + "\n";
+    writeFile(log, full);
+    umeng::MobClickCpp::event("fits");
+    EXPECT_FALSE(std::filesystem::exists(previous));
+    umeng::MobClickCpp::event("first");
+    ASSERT_TRUE(std::filesystem::exists(previous));
+    EXPECT_EQ(readFile(previous).substr(0, full.size()), full);
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0]["args"][0], "first");
+
+    writeFile(log, full);
+    umeng::MobClickCpp::event("second");
+    EXPECT_EQ(readFile(previous).substr(0, full.size()), full) << "the older file is gone";
+    EXPECT_EQ(readFile(previous).find("first"), std::string::npos);
+    EXPECT_LE(std::filesystem::file_size(previous), umeng::MobClickCpp::kRotateBytes);
+    EXPECT_EQ(lines()[0]["args"][0], "second");
+}
+
+// A disk that takes only part of a line (a file-size limit stands in for a full disk) leaves
+// the log with its whole lines only, and the drop is said once.
+TEST_F(AnalyticsLogTest, AFullDiskDropsWholeLinesAndNeverLeavesATornOne) {
+    umeng::MobClickCpp::event("before");
+    const auto sizeBefore = std::filesystem::file_size(umeng::MobClickCpp::logPath());
+    logLines_.clear();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(sizeBefore + 10),
+                           static_cast<rlim_t>(sizeBefore + 10)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        umeng::MobClickCpp::event("a label far longer than the ten bytes left on the disk");
+        umeng::MobClickCpp::event("and another one");
+        _exit(logLines_.size() == 1 ? 0 : 10 + static_cast<int>(logLines_.size()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "one line says the lines are dropped";
+    EXPECT_EQ(std::filesystem::file_size(umeng::MobClickCpp::logPath()), sizeBefore);
+    ASSERT_EQ(lines().size(), 1u);
+    umeng::MobClickCpp::event("after");
+    EXPECT_EQ(lines().size(), 2u);
+}
+
+TEST_F(AnalyticsLogTest, ALinkInTheLogsPlaceIsNeverWrittenThrough) {
+    const std::string outside = path("../zintra-analytics-outside-" + std::to_string(::getpid()));
+    writeFile(outside, "someone else's file\n");
+    std::filesystem::create_symlink(outside, umeng::MobClickCpp::logPath());
+    logLines_.clear();
+    umeng::MobClickCpp::event("Continue");
+    umeng::MobClickCpp::startLevel("2");
+    EXPECT_EQ(readFile(outside), "someone else's file\n");
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_NE(logLines_[0].find("link"), std::string::npos) << logLines_[0];
+    std::filesystem::remove(outside);
 }
 
 }  // namespace

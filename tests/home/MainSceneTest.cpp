@@ -1,7 +1,9 @@
 // The home screen on the stepped Director with a hand-moved clock: the daily roll-over and the
 // sign-in opening by itself, the PP poll, the once-per-run balance report and exchange settlement,
-// the theme card, the settings panel, the back key, and the way to play and back.
+// the theme card, the settings panel, the back key, the way to play and back, and a store that
+// cannot be read yet.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -12,8 +14,8 @@
 #include "data/SettingAccess.h"
 #include "data/ShopConfig.h"
 #include "dialogs/TipsView.h"
-#include "engine/base/ResetHooks.h"
 #include "engine/base/Clock.h"
+#include "engine/base/ResetHooks.h"
 #include "engine/core/Scene.h"
 #include "engine/events/KeyCode.h"
 #include "home/MainScene.h"
@@ -531,6 +533,49 @@ TEST_F(MainSceneTest, ContinueOpensThePlayScreenAndItsWayHomeBuildsAFreshHomeScr
     EXPECT_EQ(again->getBackground()->getParent(), nullptr);
     EXPECT_EQ(label(again->gemNums), "7");
     EXPECT_NE(root->getTexture()->path().find("background/home_ui_bg.jpg"), std::string::npos);
+}
+
+// Another process holds the store exclusively while the home screen is built: one line says the
+// progress cannot be loaded, no gift opens by itself, and once the lock is gone the screen shows
+// the player's own profile, which was never written over.
+TEST_F(MainSceneTest, AStoreThatCannotBeReadIsSaidInOneLineUntilThePlayersProgressShows) {
+    const std::string file = (dir_ / "UserDefault.sqlite").string();
+    setSettingOptionBool(SettingOption::isFirstPlay, true);
+    setSettingOptionInt(SettingOption::numGems, 11392);
+    setSettingOptionString(SettingOption::playerName, "Sovi");
+    setSettingOptionInt(SettingOption::Theme, 1);
+    setSettingOptionString(SettingOption::ThemeUnLock, "1");
+    zen::UserDefault::destroyInstance();
+    sqlite3* holder = nullptr;
+    sqlite3_open(file.c_str(), &holder);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    zen::UserDefault::openInstanceAt(file);
+    startStoreRetries();
+
+    MainScene* view = startHome();
+    ASSERT_NE(view, nullptr);
+    auto* notice = dynamic_cast<zen::Label*>(view->progressNotice);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getString(), "Your progress can't be loaded right now");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->getParent(), view);
+    EXPECT_EQ(label(view->gemNums), "0");
+    advance(2.0);
+    EXPECT_FALSE(signOnTop()) << "a gift claimed now would be lost";
+    EXPECT_NE(view->progressNotice, nullptr);
+
+    sqlite3_close_v2(holder);
+    advance(kStoreRetryInterval + MainScene::kProgressWatchInterval);
+    EXPECT_EQ(view->progressNotice, nullptr);
+    EXPECT_EQ(label(view->gemNums), "11392");
+    EXPECT_EQ(label(view->playerName), "Sovi");
+    EXPECT_EQ(label(view->themeName), "Starry Night");
+
+    zen::UserDefault::openInstanceAt(file);  // as the next start reads it
+    EXPECT_EQ(getGems(), 11392);
+    EXPECT_EQ(getPlayerName(), "Sovi");
 }
 
 }  // namespace

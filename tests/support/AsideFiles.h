@@ -25,15 +25,16 @@ inline std::vector<std::string> asideFiles(const std::string& path,
             name.find("-shm", prefix.size()) == std::string::npos)
             found.push_back(it->path().string());
     }
-    // "<stamp>" before "<stamp>-2" before "<stamp>-10", and any of them before a later stamp.
-    auto key = [&](const std::string& file) {
-        const std::string rest = std::filesystem::path(file).filename().string().substr(prefix.size());
-        const std::size_t dash = rest.find('-');
+    // "<time>" is the first of its second, "<time>-2" the next: by time, then by that number.
+    auto order = [&](const std::string& file) {
+        const std::string rest =
+            std::filesystem::path(file).filename().string().substr(prefix.size());
+        const auto dash = rest.find('-');
         const int n = dash == std::string::npos ? 1 : std::atoi(rest.c_str() + dash + 1);
         return std::make_pair(rest.substr(0, dash), n);
     };
     std::sort(found.begin(), found.end(),
-              [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+              [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
     return found;
 }
 

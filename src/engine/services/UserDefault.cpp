@@ -1,13 +1,17 @@
-// Settings store on SQLite in WAL mode: prepared statements only, one transaction per write.
+// Settings store on SQLite in WAL mode: read whole at open, one transaction per write.
 #include "engine/services/UserDefault.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -75,6 +79,69 @@ void repairJournalModes(const std::string& dbPath) {
     }
 }
 
+// Nothing in the store's own files or its path names may be a link: SQLite opens every file
+// (the store, its journal, its index) through this, and refuses a link in the path by its flag.
+int openWithoutFollowingLinks(const char* path, int flags, int mode) {
+    return ::open(path, flags | O_NOFOLLOW, mode);
+}
+
+void refuseLinksInEveryOpen() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_initialize();
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall ||
+            vfs->xSetSystemCall(
+                vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutFollowingLinks)) !=
+                SQLITE_OK) {
+            logError(kTag, "SQLite's file layer does not let the store refuse links");
+        }
+    });
+}
+
+// The store's name in its folder, the folder with its links resolved: SQLite refuses a link
+// anywhere in the name it is given, and the player's folder may well sit behind one.
+std::string sqlitePath(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path p(path);
+    std::error_code ec;
+    const fs::path dir = fs::canonical(p.has_parent_path() ? p.parent_path() : fs::path("."), ec);
+    return ec ? path : (dir / p.filename()).string();
+}
+
+// No file, or an empty one with no journal beside it: nothing that could be the player's.
+bool holdsNothing(const std::string& path) {
+    struct stat st {};
+    for (const char* suffix : {"", "-wal"}) {
+        if (::lstat((path + suffix).c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode) || st.st_size > 0) return false;
+        } else if (errno != ENOENT) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text of the first one or two columns of a one-row query (NULL reads as empty).
+bool singleText(sqlite3* db, const char* sql, std::string& first, int& rc,
+                std::string* second = nullptr) {
+    sqlite3_stmt* statement = nullptr;
+    if ((rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr)) != SQLITE_OK) return false;
+    rc = sqlite3_step(statement);
+    auto column = [&](int i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        return text ? std::string(text) : std::string();
+    };
+    if (rc == SQLITE_ROW) {
+        first = column(0);
+        if (second) *second = column(1);
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_ERROR;
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_ROW;
+}
+
 std::unique_ptr<UserDefault>& sharedSlot() {
     static std::unique_ptr<UserDefault> slot;
     return slot;
@@ -110,14 +177,29 @@ void UserDefault::destroyInstance() {
 }
 
 UserDefault::UserDefault(std::string path) : path_(std::move(path)) {
+    refuseLinksInEveryOpen();
     std::lock_guard lock(mutex_);
-    persistent_ = open();
-    if (!db_) {
-        logError(kTag, "cannot use " + path_ + " (" + lastMessage_ +
-                           "); settings are kept in memory until it can be written");
-    } else if (!persistent_) {
-        logError(kTag, path_ + " is read-only; changed settings are kept in memory until it " +
-                           "can be written");
+    Values content;
+    switch (openAndLoad(content)) {
+        case Opened::Loaded:
+            values_ = std::move(content);
+            loaded_ = true;
+            if (!writable_) {
+                logError(kTag, path_ + " is read-only; changed settings are kept in memory until " +
+                                   "it can be written");
+            }
+            break;
+        case Opened::Absent:
+            loaded_ = loadedFromNothing_ = true;
+            logError(kTag, "cannot create " + path_ + " (" + lastMessage_ +
+                               "); settings are kept in memory until it can be written");
+            break;
+        case Opened::Unreadable:
+        case Opened::Damaged:
+            logError(kTag, "cannot read " + path_ + " (" + lastMessage_ +
+                               "); the progress in it is not loaded, and nothing is written to it "
+                               "until it can be read");
+            break;
     }
 }
 
@@ -127,133 +209,216 @@ UserDefault::~UserDefault() {
 }
 
 void UserDefault::close() {
-    sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
-    select_ = upsert_ = nullptr;
+    upsert_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    writable_ = false;
 }
 
-// Opens (or creates) the store and proves it readable; on failure leaves nothing open and the
-// SQLite result in lastCode_ and lastMessage_.
-bool UserDefault::openFile(const char* file) {
+// A link in the store's place would send its writes wherever it points; the store is not opened
+// through one (the open flags refuse them too, this only finds the words for the log).
+bool UserDefault::refuseLinks() {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string name = path_ + suffix;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            lastCode_ = SQLITE_CANTOPEN;
+            lastMessage_ = name + " is a link, and the store is never used through one";
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opens the file and reads every row into `content`; on anything but Loaded nothing stays open
+// and lastMessage_ says why.
+UserDefault::Opened UserDefault::openFile(Values& content) {
     auto fail = [&](int rc) {
         lastCode_ = rc;
         lastMessage_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         close();
-        return false;
+        return isCorruption(rc) ? Opened::Damaged : Opened::Unreadable;
     };
     int rc = sqlite3_open_v2(
-        file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlitePath(path_).c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-    // WAL with NORMAL sync: a commit survives a crash of the process at once; only a power cut
-    // can drop the last commits, and never leaves the file damaged.
+    // A lock held by another process is answered at once (SQLITE_BUSY) instead of waited for:
+    // the caller keeps the value in memory and retries later, so no frame waits on the disk.
+    sqlite3_busy_timeout(db_, 0);
+    std::string verdict;
+    if (!singleText(db_, "PRAGMA quick_check", verdict, rc)) return fail(rc);
+    if (verdict != "ok") {
+        lastCode_ = SQLITE_CORRUPT;
+        lastMessage_ = verdict;
+        close();
+        return Opened::Damaged;
+    }
+    // Ours is one table of (key, type, value); a file with another shape is not a store of this
+    // game, and writing into it would only fail or mix with someone else's data.
+    std::string columns;
+    std::string others;
+    if (!singleText(db_,
+                    "SELECT (SELECT group_concat(name, ',') FROM pragma_table_info('settings')),"
+                    " (SELECT group_concat(name, ',') FROM sqlite_master"
+                    " WHERE tbl_name <> 'settings')",
+                    columns, rc, &others)) {
+        return fail(rc);
+    }
+    const bool fresh = columns.empty() && others.empty();
+    if (!fresh && columns != "key,type,value") {
+        lastCode_ = SQLITE_ERROR;
+        lastMessage_ = columns.empty() ? "it holds no settings table but " + others
+                                       : "its settings table has the columns " + columns;
+        close();
+        return Opened::Damaged;
+    }
+    // Only now, so that a file set aside above is kept exactly as it was found. WAL with NORMAL
+    // sync: a commit survives a crash of the process at once; only a power cut can drop the last
+    // commits, and never leaves the file damaged.
     if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr))) {
         return fail(rc);
     }
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr))) {
         return fail(rc);
     }
-    sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr))) {
-        return fail(rc);
+    writable_ = sqlite3_db_readonly(db_, "main") == 0;
+    if (fresh && writable_) {
+        const char* schema =
+            "CREATE TABLE IF NOT EXISTS settings ("
+            " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+        if ((rc = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr))) return fail(rc);
     }
-    rc = sqlite3_step(check);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        verdict = text ? text : "";
-    } else {
-        verdict = sqlite3_errmsg(db_);  // before finalize replaces it with "not an error"
-    }
-    const bool healthy = rc == SQLITE_ROW && verdict == "ok";
-    if (!healthy && rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
-    sqlite3_finalize(check);
-    if (!healthy) {
-        lastCode_ = rc;
-        lastMessage_ = verdict;
-        close();
-        return false;
-    }
-    const char* schema =
-        "CREATE TABLE IF NOT EXISTS settings ("
-        " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
-    if ((rc = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr))) return fail(rc);
-    if ((rc = sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1,
-                                 &select_, nullptr))) {
-        return fail(rc);
-    }
-    if ((rc = sqlite3_prepare_v2(db_,
+    if (!fresh && !loadRows(content)) return fail(lastCode_);
+    if (writable_ &&
+        (rc = sqlite3_prepare_v2(db_,
                                  "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3)"
                                  " ON CONFLICT(key) DO UPDATE SET type = excluded.type,"
                                  " value = excluded.value",
                                  -1, &upsert_, nullptr))) {
         return fail(rc);
     }
-    return true;
+    return Opened::Loaded;
 }
 
-// True when the store is open for writing; an existing file that only opens read-only stays open
-// for reading.
-bool UserDefault::open() {
+bool UserDefault::loadRows(Values& out) {
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &all, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(all)) != SQLITE_ROW) break;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        Stored& v = out[key ? std::string(key, sqlite3_column_bytes(all, 0)) : std::string()];
+        v.type = static_cast<Type>(sqlite3_column_int(all, 1));
+        v.i = sqlite3_column_int64(all, 2);
+        v.d = sqlite3_column_double(all, 2);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
+        v.s.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 2)));
+    }
+    sqlite3_finalize(all);
+    if (rc == SQLITE_DONE) return true;
+    lastCode_ = rc;
+    out.clear();
+    return false;
+}
+
+// openFile with what surrounds it: refusing links, setting a damaged file aside for a fresh one,
+// and telling a file that is not there (or empty: nothing in it to keep) from one that cannot be
+// read now.
+UserDefault::Opened UserDefault::openAndLoad(Values& content) {
+    close();
+    content.clear();
+    if (refuseLinks()) return Opened::Unreadable;
     repairJournalModes(path_);
-    if (openFile(path_.c_str())) return sqlite3_db_readonly(db_, "main") == 0;
-    if (!isCorruption(lastCode_)) return false;
-    std::string why = lastMessage_;
-    recoverFromCorruption(why.c_str());
-    return persistent_;
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0 && errno != ENOENT) {
+        lastCode_ = SQLITE_CANTOPEN;
+        lastMessage_ = std::strerror(errno);
+        return Opened::Unreadable;
+    }
+    const bool wasEmpty = ::lstat(path_.c_str(), &st) == 0 && st.st_size == 0;
+    Opened result = openFile(content);
+    if (result == Opened::Damaged) {
+        if (!setAsideDamaged(lastMessage_)) return Opened::Unreadable;
+        result = openFile(content);
+        if (result == Opened::Damaged) result = Opened::Unreadable;
+    }
+    if (result == Opened::Loaded && wasEmpty && !emptyReported_) {
+        emptyReported_ = true;
+        logError(kTag, path_ +
+                           " was empty (zero bytes), as a crash during its creation leaves it;" +
+                           " a fresh store takes its place");
+    }
+    if (result == Opened::Unreadable && holdsNothing(path_)) result = Opened::Absent;
+    return result;
 }
 
-void UserDefault::recoverFromCorruption(const char* why) {
+// Moves a damaged file and its journal aside; false (logged) when it cannot be moved, so that a
+// fresh store never takes the damaged one's place.
+bool UserDefault::setAsideDamaged(const std::string& why) {
     close();
     const std::string aside = FileUtils::asideName(path_, "corrupt", {"-wal"});
-    std::rename(path_.c_str(), aside.c_str());
+    if (aside.empty() || std::rename(path_.c_str(), aside.c_str()) != 0) {
+        lastMessage_ = "it is damaged (" + why + ") and cannot be moved aside";
+        logError(kTag, path_ + " " + lastMessage_);
+        return false;
+    }
     // The journal belongs with the damaged file; the shared-memory index is rebuilt anyway.
     std::rename((path_ + "-wal").c_str(), (aside + "-wal").c_str());
     std::remove((path_ + "-shm").c_str());
-    persistent_ = openFile(path_.c_str());
     logError(kTag, path_ + " is damaged (" + why + "); moved aside as " + aside +
-                       (persistent_ ? ", starting a fresh store"
-                                    : ", and a fresh one cannot be made: settings in memory"));
+                       ", starting a fresh store");
+    return true;
+}
+
+// Not loaded yet: reads the file if it can now, dropping what was set meanwhile.
+bool UserDefault::tryLoad() {
+    Values content;
+    const Opened opened = openAndLoad(content);
+    if (opened == Opened::Unreadable || opened == Opened::Damaged) return false;
+    const std::size_t dropped = values_.size();
+    values_ = std::move(content);
+    unflushed_.clear();
+    loaded_ = true;
+    loadedFromNothing_ = opened == Opened::Absent;
+    logInfo(kTag, "read " + path_ + " now that it can be read" +
+                      (dropped ? "; the " + std::to_string(dropped) +
+                                     " settings changed before are dropped, as they were not the "
+                                     "player's"
+                               : std::string()));
+    return true;
+}
+
+// A loaded store that is not open for writing opens its file again. Should a file turn up that
+// this run never read (it found none), that file is the player's: it is taken as it is.
+bool UserDefault::reopenForWriting() {
+    Values content;
+    if (openAndLoad(content) != Opened::Loaded) return false;
+    if (loadedFromNothing_) {
+        loadedFromNothing_ = false;
+        if (!content.empty()) {
+            logError(kTag, path_ + " appeared with " + std::to_string(content.size()) +
+                               " settings; they are used, and the " +
+                               std::to_string(values_.size()) + " set before it are dropped");
+            values_ = std::move(content);
+            unflushed_.clear();
+        }
+    }
+    if (!writable_) lastMessage_ = "it is read-only";
+    return writable_;
 }
 
 bool UserDefault::read(const std::string& key, Stored& out) {
     std::lock_guard lock(mutex_);
-    if (auto kept = unflushed_.find(key); kept != unflushed_.end()) {
-        out = kept->second;
-        return true;
-    }
-    if (!select_) return false;
-    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(select_);
-    bool found = rc == SQLITE_ROW;
-    if (found) {
-        out.type = static_cast<Type>(sqlite3_column_int(select_, 0));
-        out.i = sqlite3_column_int64(select_, 1);
-        out.d = sqlite3_column_double(select_, 1);
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-        out.s.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select_, 1)));
-    }
-    sqlite3_reset(select_);
-    sqlite3_clear_bindings(select_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        std::string why = sqlite3_errmsg(db_);
-        if (isCorruption(rc) && persistent_) {
-            recoverFromCorruption(why.c_str());
-        } else {
-            logError(kTag, "cannot read '" + key + "': " + why);
-        }
-    }
-    return found;
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    out = it->second;
+    return true;
 }
 
 bool UserDefault::writeOnce(const std::string& key, const Stored& value, int& rc) {
-    if (!upsert_) {
-        rc = SQLITE_MISUSE;
-        return false;
-    }
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(value.type));
     switch (value.type) {
@@ -276,21 +441,21 @@ bool UserDefault::writeOnce(const std::string& key, const Stored& value, int& rc
     return rc == SQLITE_DONE;
 }
 
-// All kept values in one transaction (a single one needs none of its own).
-bool UserDefault::commitUnflushed(int& rc) {
+// Every unflushed value in one transaction (a single one needs none of its own).
+bool UserDefault::commitAll(int& rc) {
     if (!upsert_) {
         rc = SQLITE_MISUSE;
         return false;
     }
     if (unflushed_.size() == 1) {
-        const auto& [key, value] = *unflushed_.begin();
-        return writeOnce(key, value, rc);
+        const std::string& key = *unflushed_.begin();
+        return writeOnce(key, values_.at(key), rc);
     }
     if ((rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return false;
     }
-    for (const auto& [key, value] : unflushed_) {
-        if (!writeOnce(key, value, rc)) {
+    for (const std::string& key : unflushed_) {
+        if (!writeOnce(key, values_.at(key), rc)) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
@@ -302,43 +467,51 @@ bool UserDefault::commitUnflushed(int& rc) {
     return true;
 }
 
-// Puts every kept value on disk. A store that is not open for writing is reopened first, so a
-// file that became writable (or a folder that appeared) is picked up.
-bool UserDefault::flushUnflushed(std::string& why) {
-    if (unflushed_.empty()) return true;
-    if (!persistent_) {
+// The file went bad under a loaded store: it is set aside and every value this run knows goes
+// into the fresh one, so the player keeps all of it.
+bool UserDefault::recommitEverything(const std::string& why, int& rc) {
+    Values ignored;
+    if (!setAsideDamaged(why) || openFile(ignored) != Opened::Loaded || !writable_) {
         close();
-        persistent_ = open();
-        if (!db_) {
-            why = lastMessage_;
-            return false;
-        }
-    }
-    int rc = SQLITE_OK;
-    bool done = commitUnflushed(rc);
-    if (!done) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        if (isCorruption(rc) && persistent_) {
-            recoverFromCorruption(why.c_str());
-            done = commitUnflushed(rc);
-            if (!done) why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        }
-    }
-    if (!done) {
-        persistent_ = false;  // reopen before the next attempt
         return false;
     }
-    persistent_ = true;
-    writes_ += unflushed_.size();
-    unflushed_.clear();
-    return true;
+    for (const auto& [key, value] : values_) unflushed_.insert(key);
+    return commitAll(rc);
+}
+
+// Puts every unflushed value on disk, without waiting for a lock.
+bool UserDefault::commitUnflushed(std::string& why) {
+    if (unflushed_.empty()) return true;
+    if (!writable_ && !reopenForWriting()) {
+        why = lastMessage_;
+        return false;
+    }
+    if (unflushed_.empty()) return true;  // the reopened file was taken instead
+    int rc = SQLITE_OK;
+    bool done = commitAll(rc);
+    if (!done) {
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (isCorruption(rc)) done = recommitEverything(why, rc);
+    }
+    if (done) {
+        writes_ += unflushed_.size();
+        unflushed_.clear();
+        return true;
+    }
+    // A lock or a full disk passes with the file open; anything else is opened afresh next time.
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_FULL) close();
+    return false;
 }
 
 bool UserDefault::write(const std::string& key, Stored value) {
     std::lock_guard lock(mutex_);
-    unflushed_[key] = std::move(value);
+    values_[key] = std::move(value);
+    if (!loaded_) return false;  // the player's own value is on disk, unread: it stays there
+    unflushed_.insert(key);
+    if (batchDepth_ > 0) return true;
     std::string why;
-    if (flushUnflushed(why)) return true;
+    if (commitUnflushed(why)) return true;
     logError(kTag, "cannot store '" + key + "' in " + path_ + " (" + why +
                        "); kept in memory and written when the file allows it");
     return false;
@@ -346,13 +519,55 @@ bool UserDefault::write(const std::string& key, Stored value) {
 
 void UserDefault::flush() {
     std::lock_guard lock(mutex_);
+    if (!loaded_ || batchDepth_ > 0) return;
     std::string why;
-    flushUnflushed(why);  // the failed write has already said why
+    commitUnflushed(why);  // the failed write has already said why
+}
+
+bool UserDefault::retry() {
+    std::lock_guard lock(mutex_);
+    if (!loaded_) return tryLoad();
+    if (batchDepth_ > 0 || unflushed_.empty()) return false;
+    const std::size_t kept = unflushed_.size();
+    std::string why;
+    if (commitUnflushed(why)) {
+        logInfo(kTag, "the " + std::to_string(kept) + " settings kept in memory are in " + path_ +
+                          " now");
+    }
+    return false;
+}
+
+bool UserDefault::needsRetry() const {
+    std::lock_guard lock(mutex_);
+    return !loaded_ || !unflushed_.empty();
+}
+
+UserDefault::Batch::Batch(UserDefault& store) : store_(store) {
+    std::lock_guard lock(store_.mutex_);
+    ++store_.batchDepth_;
+}
+
+UserDefault::Batch::~Batch() { store_.endBatch(); }
+
+void UserDefault::endBatch() {
+    std::lock_guard lock(mutex_);
+    if (--batchDepth_ > 0 || !loaded_ || unflushed_.empty()) return;
+    const std::size_t kept = unflushed_.size();
+    std::string why;
+    if (!commitUnflushed(why)) {
+        logError(kTag, "cannot store " + std::to_string(kept) + " settings together in " + path_ +
+                           " (" + why + "); kept in memory and written when the file allows it");
+    }
+}
+
+bool UserDefault::isLoaded() const {
+    std::lock_guard lock(mutex_);
+    return loaded_;
 }
 
 bool UserDefault::isPersistent() const {
     std::lock_guard lock(mutex_);
-    return persistent_ && unflushed_.empty();
+    return loaded_ && writable_ && unflushed_.empty();
 }
 
 bool UserDefault::hasKey(const std::string& key) {

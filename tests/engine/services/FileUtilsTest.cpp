@@ -216,6 +216,14 @@ TEST_F(FileUtilsTest, WritesOutsideTheWritableFolderAreRefused) {
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_NE(lines[0].find("outside the writable folder"), std::string::npos);
     }
+    // A file of the folder that is a link leading out (a save, a downloaded picture).
+    fs::create_symlink(other.file("keep.txt"), data.file("save4.dat"));
+    {
+        auto prev = setLogSink([](LogLevel, std::string_view, std::string_view) {});
+        EXPECT_FALSE(fu->writeStringToFile("bad", "save4.dat"));
+        EXPECT_FALSE(fu->removeFile(data.file("save4.dat")));
+        setLogSink(prev);
+    }
     EXPECT_EQ(slurpFile(other.file("keep.txt")), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(other.path()), fs::directory_iterator()), 1);
 

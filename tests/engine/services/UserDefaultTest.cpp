@@ -1,5 +1,6 @@
 // Tests for the SQLite settings store: persistence, conversions, crash safety and damaged files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
@@ -35,6 +37,30 @@ struct LogCapture {
     ~LogCapture() { setLogSink(previous); }
     std::vector<std::string> lines;
     LogSink previous;
+};
+
+// Raw SQL on a store file, as another process would run it.
+struct OtherConnection {
+    explicit OtherConnection(const std::string& file) {
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    ~OtherConnection() { sqlite3_close_v2(db); }
+    bool run(const std::string& sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    std::string value(const std::string& key) {
+        sqlite3_stmt* q = nullptr;
+        std::string out = "(none)";
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(q) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            out = text ? text : "";
+        }
+        sqlite3_finalize(q);
+        return out;
+    }
+    sqlite3* db = nullptr;
 };
 
 class UserDefaultTest : public ::testing::Test {
@@ -150,7 +176,7 @@ TEST_F(UserDefaultTest, AWriteIsReadableByTheNextProcessEvenWithoutAClose) {
 
 TEST_F(UserDefaultTest, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
     // A real store with enough rows to span several pages, to cut short below.
-    std::string realStore;
+    std::string realStore, otherSchema, otherTables;
     {
         test::TempDir scratch;
         {
@@ -162,6 +188,13 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
         UserDefault checkpointed(scratch.file("full.sqlite"));  // closing folds the journal in
         (void)checkpointed;
         realStore = slurp(scratch.file("full.sqlite"));
+        // Sound SQLite files that are not stores of this game.
+        for (const auto& [name, sql, out] :
+             {std::tuple{"schema", "CREATE TABLE settings (key TEXT, v)", &otherSchema},
+              std::tuple{"tables", "CREATE TABLE scores (level, score)", &otherTables}}) {
+            OtherConnection(scratch.file(name)).run(sql);
+            *out = slurp(scratch.file(name));
+        }
     }
     ASSERT_GT(realStore.size(), 16384u);
 
@@ -173,6 +206,8 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
         {"not a database", "this is a text file, not settings\n"},
         {"header only", realStore.substr(0, 60)},
         {"cut in half", realStore.substr(0, realStore.size() / 2)},
+        {"another schema", otherSchema},
+        {"another program's tables", otherTables},
     };
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
@@ -198,57 +233,179 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
     }
 }
 
-// A store that cannot reach its file keeps what is written, says so once per write, and puts it
-// all on disk with the first write after the file can be used again.
-TEST_F(UserDefaultTest, UnwritableStoreKeepsWritesInMemoryAndRecoversWhenTheFileCanBeUsed) {
-    {
-        UserDefault earlier(path);
-        ASSERT_TRUE(earlier.setIntegerForKey("Theme", 2));
-    }
+// A store whose file cannot be made yet (its folder is missing) keeps what is written, says so
+// once per write, and puts it all on disk with the first write after the file can be made.
+TEST_F(UserDefaultTest, StoreWithNoFileYetKeepsWritesInMemoryAndWritesThemOnceItCan) {
+    const std::string missingFolder = dir.file("no/such/folder");
+    const std::string file = missingFolder + "/UserDefault.sqlite";
+    LogCapture log;
+    UserDefault store(file);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(store.isLoaded()) << "no file: nothing of the player's to wait for";
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_FALSE(store.setIntegerForKey("numGems", 3)) << "not on disk";
+    EXPECT_FALSE(store.setStringForKey("playerName", "zoe"));
+    EXPECT_EQ(log.lines.size(), 3u) << "one line per failed write";
+    EXPECT_EQ(store.getIntegerForKey("numGems"), 3) << "kept for the run";
+    EXPECT_EQ(store.getStringForKey("playerName"), "zoe");
+
+    fs::create_directories(missingFolder);
+    EXPECT_TRUE(store.setIntegerForKey("numItem_1", 1));
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.writeCount(), 3u);
+
+    UserDefault reopened(file);
+    EXPECT_EQ(reopened.getIntegerForKey("numGems"), 3);
+    EXPECT_EQ(reopened.getStringForKey("playerName"), "zoe");
+    EXPECT_EQ(reopened.getIntegerForKey("numItem_1"), 1);
+}
+
+// The player's profile, as an earlier run left it.
+void writeProfile(const std::string& file) {
+    UserDefault earlier(file);
+    earlier.setBoolForKey("isFirstPlay", true);
+    earlier.setIntegerForKey("numGems", 11392);
+    earlier.setStringForKey("playerName", "Sovi");
+}
+
+// A store that cannot be read at start never writes the values this run sets over the player's,
+// and reads the player's values as soon as retry() finds the file readable.
+TEST_F(UserDefaultTest, UnreadableStoreIsNeverOverwrittenAndIsReadOnceItCanBe) {
     struct Case {
         const char* how;
-        std::string file;
         std::function<void()> block, unblock;
     };
-    const std::string missingFolder = dir.file("no/such/folder");
+    std::unique_ptr<OtherConnection> holder;
     const Case cases[] = {
-        {"folder missing", missingFolder + "/UserDefault.sqlite", [] {},
-         [&] { fs::create_directories(missingFolder); }},
         // A folder where the journal belongs blocks even the superuser.
-        {"journal blocked", path, [&] { fs::create_directory(path + "-wal"); },
+        {"journal blocked", [&] { fs::create_directory(path + "-wal"); },
          [&] { fs::remove(path + "-wal"); }},
+        {"held exclusively by another process",
+         [&] {
+             holder = std::make_unique<OtherConnection>(path);
+             ASSERT_TRUE(holder->run("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"));
+         },
+         [&] { holder.reset(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        const bool hadTheme = c.file == path;
+        fs::remove(path);
+        writeProfile(path);
         c.block();
         LogCapture log;
-        UserDefault store(c.file);
+        UserDefault store(path);
         EXPECT_EQ(log.lines.size(), 1u);
-        EXPECT_FALSE(store.isPersistent());
-        EXPECT_FALSE(store.setIntegerForKey("numGems", 3)) << "not on disk";
-        EXPECT_FALSE(store.setStringForKey("playerName", "zoe"));
-        EXPECT_EQ(log.lines.size(), 3u) << "one line per failed write";
-        EXPECT_EQ(store.getIntegerForKey("numGems"), 3) << "kept for the run";
-        EXPECT_EQ(store.getStringForKey("playerName"), "zoe");
-        EXPECT_FALSE(store.isPersistent());
+        EXPECT_FALSE(store.isLoaded());
+        EXPECT_TRUE(store.needsRetry());
+        EXPECT_FALSE(store.getBoolForKey("isFirstPlay")) << "unknown reads as absent";
+        EXPECT_FALSE(store.setIntegerForKey("numGems", 0));
+        EXPECT_FALSE(store.setStringForKey("playerName", "Ofum"));
+        EXPECT_EQ(store.getIntegerForKey("numGems", -1), 0) << "this run sees its own values";
+        EXPECT_FALSE(store.retry()) << "still blocked";
 
         c.unblock();
-        EXPECT_TRUE(store.setIntegerForKey("numItem_1", 1));
-        EXPECT_TRUE(store.isPersistent());
-        EXPECT_EQ(store.writeCount(), 3u);
-        EXPECT_EQ(store.getIntegerForKey("Theme"), hadTheme ? 2 : 0) << "the file is read again";
+        EXPECT_TRUE(store.retry());
+        EXPECT_TRUE(store.isLoaded());
+        EXPECT_FALSE(store.needsRetry());
+        EXPECT_EQ(store.getIntegerForKey("numGems"), 11392) << "the player's own values";
+        EXPECT_EQ(store.getStringForKey("playerName"), "Sovi");
+        EXPECT_TRUE(store.setIntegerForKey("numGems", 11402));
 
-        UserDefault reopened(c.file);
-        EXPECT_EQ(reopened.getIntegerForKey("numGems"), 3);
-        EXPECT_EQ(reopened.getStringForKey("playerName"), "zoe");
-        EXPECT_EQ(reopened.getIntegerForKey("numItem_1"), 1);
+        UserDefault after(path);
+        EXPECT_EQ(after.getIntegerForKey("numGems"), 11402);
+        EXPECT_EQ(after.getStringForKey("playerName"), "Sovi") << "never replaced";
     }
 }
 
+// A link named like the store or one of its companions is never followed: the file it points
+// at stays as it was, and the store stays unloaded (in memory) with one line saying why.
+TEST_F(UserDefaultTest, LinksInTheStoresPlaceAreNeverFollowed) {
+    test::TempDir outside;
+    const std::string victim = outside.file("victim");
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        SCOPED_TRACE(std::string("link at UserDefault.sqlite") + suffix);
+        for (const char* s : {"", "-wal", "-shm"}) fs::remove(path + s);
+        fs::remove(victim);
+        if (*suffix) {
+            writeProfile(path);
+            std::ofstream(victim) << "someone else's file";
+        } else {
+            writeProfile(victim);
+        }
+        const std::string before = slurp(victim);
+        fs::create_symlink(victim, path + suffix);
+
+        LogCapture log;
+        {
+            UserDefault store(path);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find("link"), std::string::npos) << log.lines[0];
+            EXPECT_FALSE(store.isLoaded());
+            store.setIntegerForKey("numGems", -8608);
+            store.retry();
+            EXPECT_FALSE(store.isLoaded());
+        }
+        EXPECT_EQ(slurp(victim), before);
+        EXPECT_TRUE(fs::is_symlink(path + suffix));
+    }
+}
+
+// Writes another process holds back with a write lock are kept without waiting for it and reach
+// the disk on the next retry once the lock is gone, with no further write needed.
+TEST_F(UserDefaultTest, AWriteALockHoldsBackIsKeptAndRetriedWithoutAnotherWrite) {
+    writeProfile(path);
+    UserDefault store(path);
+    OtherConnection holder(path);
+    ASSERT_TRUE(holder.run("BEGIN IMMEDIATE"));
+    LogCapture log;
+    EXPECT_FALSE(store.setIntegerForKey("numGems", 11500));
+    EXPECT_EQ(store.getIntegerForKey("numGems"), 11500);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_FALSE(store.retry());
+    EXPECT_TRUE(store.needsRetry()) << "the lock is still held";
+
+    ASSERT_TRUE(holder.run("COMMIT"));
+    store.retry();
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(holder.value("numGems"), "11500");
+}
+
+// A batch reaches the file all at once when it ends, and not before.
+TEST_F(UserDefaultTest, ABatchIsCommittedAsOneTransactionWhenItEnds) {
+    UserDefault store(path);
+    store.setIntegerForKey("Theme", 1);
+    OtherConnection reader(path);
+    {
+        UserDefault::Batch batch(store);
+        store.setBoolForKey("isFirstPlay", true);
+        store.setIntegerForKey("numGems", 0);
+        store.flush();
+        {
+            UserDefault::Batch inner(store);
+            store.setStringForKey("playerName", "Sovi");
+        }
+        EXPECT_EQ(store.getStringForKey("playerName"), "Sovi");
+        EXPECT_EQ(reader.value("isFirstPlay"), "(none)");
+        EXPECT_EQ(reader.value("playerName"), "(none)") << "an inner batch waits for the outer";
+    }
+    EXPECT_EQ(reader.value("isFirstPlay"), "1");
+    EXPECT_EQ(reader.value("numGems"), "0");
+    EXPECT_EQ(reader.value("playerName"), "Sovi");
+    EXPECT_TRUE(store.isPersistent());
+}
+
+TEST_F(UserDefaultTest, AZeroLengthStoreBecomesAFreshOneWithALogLine) {
+    std::ofstream(path).flush();
+    LogCapture log;
+    UserDefault store(path);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("empty"), std::string::npos) << log.lines[0];
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(store.setIntegerForKey("numGems", 5));
+}
+
 // The file read-only for one run, then writable again: that run keeps its writes in memory and
-// the next run (or a later write of the same run) writes them. Permission bits do not stop the
-// superuser, so as root the case runs in a child process with an ordinary user's rights.
+// the next run (or a later write of the same run) writes them.
 std::string readOnlyForOneRun(const std::string& folder) {
     const std::string file = folder + "/UserDefault.sqlite";
     {
@@ -284,25 +441,25 @@ std::string readOnlyForOneRun(const std::string& folder) {
     return {};
 }
 
-TEST_F(UserDefaultTest, ReadOnlyFileForOneRunRecoversOnceWritable) {
-    LogCapture quiet;
-    if (::geteuid() != 0) {
-        EXPECT_EQ(readOnlyForOneRun(dir.path()), "");
-        return;
-    }
+// Runs `check` on a folder of its own and returns what it said ("" when all went well).
+// Permission bits do not stop the superuser, so as root it runs in a child process with an
+// ordinary user's rights; "skip: ..." when that cannot be arranged.
+std::string asOrdinaryUser(const test::TempDir& dir,
+                           const std::function<std::string(const std::string&)>& check) {
+    if (::geteuid() != 0) return check(dir.path());
     constexpr uid_t kNobody = 65534;
     const std::string folder = dir.file("user");
     fs::create_directory(folder);
     fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);  // to reach it
-    if (::chown(folder.c_str(), kNobody, kNobody) != 0) GTEST_SKIP() << "cannot hand a folder over";
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return "skip: cannot hand a folder over";
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) return "skip: no pipe";
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return "skip: cannot fork";
     if (child == 0) {
         ::close(fds[0]);
-        std::string result = "cannot drop the superuser's rights";
-        if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) result = readOnlyForOneRun(folder);
+        std::string result = "skip: cannot drop the superuser's rights";
+        if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) result = check(folder);
         if (result.empty()) result = "ok";
         (void)!::write(fds[1], result.data(), result.size());
         _exit(0);
@@ -313,9 +470,41 @@ TEST_F(UserDefaultTest, ReadOnlyFileForOneRunRecoversOnceWritable) {
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
     ::close(fds[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (result == "cannot drop the superuser's rights") GTEST_SKIP() << result;
-    EXPECT_EQ(result, "ok");
+    waitpid(child, &status, 0);
+    return result == "ok" ? std::string() : result;
+}
+
+TEST_F(UserDefaultTest, ReadOnlyFileForOneRunRecoversOnceWritable) {
+    LogCapture quiet;
+    const std::string result = asOrdinaryUser(dir, readOnlyForOneRun);
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+}
+
+// The folder read-only at start: the store in it cannot be read (its index cannot be made), so
+// nothing of this run is written over it once the folder can be written, and it is read then.
+std::string readOnlyFolderAtStart(const std::string& folder) {
+    const std::string file = folder + "/UserDefault.sqlite";
+    writeProfile(file);
+    const auto all = fs::perms::owner_all;
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    UserDefault store(file);
+    if (store.isLoaded()) return "a store in a read-only folder was read";
+    store.setIntegerForKey("numGems", 0);
+    store.setStringForKey("playerName", "Ofum");
+    if (store.retry()) return "read while the folder is still read-only";
+    fs::permissions(folder, all);
+    if (!store.retry()) return "not read once the folder is writable";
+    if (store.getIntegerForKey("numGems") != 11392) return "the player's gems are not read";
+    if (UserDefault(file).getStringForKey("playerName") != "Sovi") return "the name was replaced";
+    return {};
+}
+
+TEST_F(UserDefaultTest, ReadOnlyFolderAtStartIsReadOnceWritableAndNeverOverwritten) {
+    LogCapture quiet;
+    const std::string result = asOrdinaryUser(dir, readOnlyFolderAtStart);
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
 }
 
 TEST_F(UserDefaultTest, SharedInstanceLivesInTheWritableFolderAndCanBeReplaced) {
