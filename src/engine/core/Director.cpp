@@ -167,6 +167,7 @@ void Director::followWindowSize(const Size& before) {
     if (after == before) return;
     if (running_) resizeWindowSized(running_.get(), before, after);
     if (pending_ && pending_ != running_) resizeWindowSized(pending_.get(), before, after);
+    events_->dispatchCustomEvent(kEventVisibleSizeChanged);
 }
 
 Size Director::getVisibleSize() const {

@@ -68,6 +68,9 @@ public:
     // size in design units changes, the running scene and every scene or layer in it that was
     // window-sized take the new size (layers sized otherwise keep theirs).
     void setFrameSize(const Size& pixels);
+    // Raised (a custom event without data) once the visible size in design units has changed,
+    // after the window-sized scenes and layers have followed, so screens can fit themselves again.
+    static constexpr const char* kEventVisibleSizeChanged = "zen_visible_size_changed";
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }

@@ -79,7 +79,28 @@ std::optional<std::string> readScriptLine(std::FILE* in) {
 
 }  // namespace
 
-DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
+DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {
+    // Resizing as a player drags the window's edge, so a session can try several shapes.
+    using Arg = ScriptCommandShape::Arg;
+    addScriptCommand({kWindowCommand, {Arg::Integer, Arg::Integer}, "window WIDTH HEIGHT"},
+                     [this](const ScriptCommand& c, std::optional<Vec2>&, std::string& error) {
+                         return resizeWindow(c.intArg(0), c.intArg(1), error);
+                     });
+}
+
+bool DesktopApp::resizeWindow(int width, int height, std::string& error) {
+    const int lo = DesktopOptions::kMinWindowSide, hi = DesktopOptions::kMaxWindowSide;
+    if (width < lo || width > hi || height < lo || height > hi) {
+        error = "window wants sides between " + std::to_string(lo) + " and " + std::to_string(hi);
+        return false;
+    }
+    if (!window_ || window_->isOffscreen()) {
+        error = "window needs a window (the --headless surface keeps its size)";
+        return false;
+    }
+    window_->resize(width, height);
+    return true;
+}
 
 DesktopApp::~DesktopApp() { shutdown(); }
 
