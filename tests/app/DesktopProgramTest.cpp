@@ -145,7 +145,10 @@ TEST_F(DesktopProgramTest, ScriptedTapsReachTheHomeScreen) {
         ZintraApp game;
         DesktopOptions o = options(headless);
         // The settings button by name, then the sound button it slides out, by design
-        // coordinates (the 450 x 800 window shows the design screen exactly).
+        // coordinates: the 450 x 863 window keeps 63 points at the bottom for the host's banner
+        // and shows the design screen exactly above them.
+        o.windowWidth = 450;
+        o.windowHeight = 863;
         o.scriptFile = writeScript(
             "wait 0.1\ntapnode Button_setting\nwait 0.8\ntap 425 1220\n"
             "wait 0.1\nscreenshot " +

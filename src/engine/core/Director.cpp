@@ -170,6 +170,16 @@ void Director::followWindowSize(const Size& before) {
     events_->dispatchCustomEvent(kEventVisibleSizeChanged);
 }
 
+bool Director::reserveBottomStrip(float designUnits) {
+    if (!view_ || !(designUnits >= 0) || !view_->reserveBottomStrip(designUnits)) return false;
+    setFrameSize(view_->getFrameSize());
+    return true;
+}
+
+float Director::getBottomStrip() const {
+    return view_ ? view_->bottomStripPixels() / getFrameScale() : 0.0f;
+}
+
 Size Director::getVisibleSize() const {
     // Fixed width: the design width fills the screen, the height follows the screen's aspect.
     return {designSize_.width, designSize_.width * frameSize_.height / frameSize_.width};
