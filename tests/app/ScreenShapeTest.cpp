@@ -38,19 +38,6 @@ bool haveDisplay() {
     return d && *d;
 }
 
-Rect worldRect(const Node* node) {
-    const Size s = node->getContentSize();
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (const Vec2& corner : {Vec2(0, 0), Vec2(s.width, 0), Vec2(0, s.height), Vec2(s.width, s.height)}) {
-        const Vec2 w = node->convertToWorldSpace(corner);
-        minX = std::min(minX, w.x);
-        minY = std::min(minY, w.y);
-        maxX = std::max(maxX, w.x);
-        maxY = std::max(maxY, w.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 bool overlaps(const Rect& a, const Rect& b) {
     const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
     const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
@@ -71,7 +58,7 @@ void collectCovered(Node* node, const Node* skip, const Rect& banner,
     const Size s = node->getContentSize();
     // A see-through wrapper may hold opaque children, so only the node itself is skipped.
     if (tappableOrRead(node) && node->getDisplayedOpacity() > 0 && s.width > 0 && s.height > 0 &&
-        overlaps(worldRect(node), banner))
+        overlaps(zen::testing::worldRect(node), banner))
         out.push_back(node->getName().empty() ? "(unnamed)" : node->getName());
     for (const RefPtr<Node>& child : node->getChildren()) collectCovered(child.get(), skip, banner, out);
 }
@@ -123,7 +110,7 @@ protected:
         Node* banner = zen::testing::findVisibleNode(scene, Orvane::HostOverlay::kBannerName);
         ASSERT_NE(banner, nullptr) << where << ": the banner is shown";
         std::vector<std::string> covered;
-        collectCovered(scene, banner->getParent(), worldRect(banner), covered);
+        collectCovered(scene, banner->getParent(), zen::testing::worldRect(banner), covered);
         EXPECT_TRUE(covered.empty()) << where << ": the banner covers " << joined(covered);
     }
 
@@ -184,7 +171,7 @@ TEST_F(ScreenShapeTest, AResizedWindowFitsThePlayScreenAtOnce) {
         for (const char* control : {"Button_Pause", "Button_Item_1", "Button_Item_3", "Item_Txt_2"}) {
             Node* node = zen::testing::findVisibleNode(scene, control);
             ASSERT_NE(node, nullptr) << control;
-            const Rect r = worldRect(node);
+            const Rect r = zen::testing::worldRect(node);
             EXPECT_GE(r.getMinX(), -0.5f) << control;
             EXPECT_LE(r.getMaxX(), visible.width + 0.5f) << control;
             EXPECT_GE(r.getMinY(), -0.5f) << control;
