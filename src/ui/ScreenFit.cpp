@@ -95,3 +95,21 @@ void ScreenFit::fitBackground(zen::Node* background) {
     events().addCustomEventListener(zen::Director::kEventVisibleSizeChanged,
                                     [fit](zen::EventCustom*) { fit(); }, background);
 }
+
+void ScreenFit::coverVisibleArea(zen::Node* shade) {
+    if (!shade) return;
+    auto fit = [node = zen::WeakPtr<zen::Node>(shade)] {
+        zen::Node* layer = node.get();
+        zen::Node* parent = layer ? layer->getParent() : nullptr;
+        if (!parent) return;
+        const zen::Size visible = zen::Director::getInstance()->getVisibleSize();
+        const zen::Vec2 low = parent->convertToNodeSpace(zen::Vec2(0, 0));
+        const zen::Vec2 high = parent->convertToNodeSpace(zen::Vec2(visible.width, visible.height));
+        layer->setScale(1);
+        layer->setPosition(low);
+        layer->setContentSize(zen::Size(high.x - low.x, high.y - low.y));
+    };
+    fit();
+    events().addCustomEventListener(zen::Director::kEventVisibleSizeChanged,
+                                    [fit](zen::EventCustom*) { fit(); }, shade);
+}

@@ -37,6 +37,11 @@ public:
     // now and again on every change of the visible size, for as long as the node lives.
     static void fitBackground(zen::Node* background);
 
+    // A shade that lives inside a fitted layout (a layer dimming the screen) covers the whole
+    // visible area whatever the layout's scale: sized and placed in its parent's space now (it
+    // must have its parent), and again after every change of the visible size.
+    static void coverVisibleArea(zen::Node* shade);
+
 private:
     struct Raised {
         zen::WeakPtr<zen::Node> node;

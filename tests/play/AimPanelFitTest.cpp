@@ -1,5 +1,6 @@
 // The panel of the booster being aimed, at several screen shapes: its name and tip stay on one
-// line inside their width and clear of the progress bar, the level and the board.
+// line inside their width and clear of the progress bar, the level and the board, and the shade
+// around it covers the whole screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,12 +23,12 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 class AimPanelFitTest : public FightTest {};
 
-TEST_F(AimPanelFitTest, TheAimedBoostersNameAndTipClearTheProgressAndTheBoard) {
+TEST_F(AimPanelFitTest, TheAimedBoostersNameAndTipClearTheProgressAndTheBoardOverAWholeShade) {
     struct Booster {
         int button;
         SettingOption stock;
     };
-    for (float h : {1280.0f, 1560.0f, 960.0f}) {
+    for (float h : {1280.0f, 1560.0f, 960.0f, 405.0f}) {
         for (const Booster& b : {Booster{1, SettingOption::numItem_1},
                                  Booster{3, SettingOption::numItem_3}}) {
             SCOPED_TRACE(std::to_string(int(h)) + " booster " + std::to_string(b.button));
@@ -57,6 +58,14 @@ TEST_F(AimPanelFitTest, TheAimedBoostersNameAndTipClearTheProgressAndTheBoard) {
                 const Rect drawn = zen::testing::worldRect(text->getLabel());
                 EXPECT_LE(drawn.size.width, r.size.width + 0.5f) << text->getString();
             }
+            // The dimmed screen around the panel reaches every edge, a wide window's too.
+            zen::Node* dim = view->getDimLayer();
+            ASSERT_TRUE(dim && dim->isVisible());
+            const Rect shaded = zen::testing::worldRect(dim);
+            EXPECT_LE(shaded.getMinX(), 0.5f);
+            EXPECT_LE(shaded.getMinY(), 0.5f);
+            EXPECT_GE(shaded.getMaxX(), DesignResolution::kWidth - 0.5f);
+            EXPECT_GE(shaded.getMaxY(), h - 0.5f);
             ASSERT_TRUE(zen::testing::tapNode("Button_Item_" + std::to_string(b.button)));
         }
     }
