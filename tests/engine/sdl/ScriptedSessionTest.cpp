@@ -1,5 +1,6 @@
 // Scripted sessions through the real input path: typing into a tapped edit box, a screenshot
-// that cannot be written ending the session with its line, and a quiet pipe that holds nothing up.
+// that cannot be written ending the session with its line, resizing the window, and a quiet pipe
+// that holds nothing up.
 #include "DesktopTestSupport.h"
 
 #include <SDL2/SDL.h>
@@ -20,6 +21,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/sdl/SdlWindow.h"
 #include "engine/ui/EditBox.h"
 
 using namespace zen;
@@ -66,6 +68,38 @@ TEST_P(ScriptedSessionTest, AScreenshotThatCannotBeWrittenNamesItsLine) {
     EXPECT_EQ(app.run(delegate), 1);
     EXPECT_EQ(app.scriptError(), "line 2: cannot write the screenshot /nonexistent-dir/shot.png");
     std::remove(o.scriptFile.c_str());
+}
+
+// "window W H" resizes the window as a player dragging its edge would; the headless surface
+// keeps its size, and a size out of range is refused, each naming its line.
+TEST_P(ScriptedSessionTest, TheWindowCommandResizesTheWindow) {
+    SceneDelegate delegate([](Scene* s) { s->addChild(LayerColor::create(Color4B(0, 0, 80, 255))); });
+    DesktopOptions o = options();
+    o.scriptFile = writeScript("window 300 600\nwait 0.2\nquit\n");
+    DesktopApp app(o);
+    if (headless()) {
+        EXPECT_EQ(app.run(delegate), 1);
+        EXPECT_EQ(app.scriptError().rfind("line 1: window needs a window", 0), 0u) << app.scriptError();
+    } else {
+        ASSERT_TRUE(app.start(delegate));
+        for (int i = 0; i < 200 && app.window()->pointsHigh() != 600; ++i) {
+            SDL_Delay(5);
+            ASSERT_TRUE(app.frame());
+        }
+        EXPECT_EQ(app.window()->pointsWide(), 300);
+        EXPECT_EQ(app.window()->pointsHigh(), 600);
+        EXPECT_NEAR(Director::getInstance()->getVisibleSize().height, 1440, 0.5);
+        app.shutdown();
+    }
+    std::remove(o.scriptFile.c_str());
+
+    Director::getInstance()->reset();
+    DesktopOptions tiny = options();
+    tiny.scriptFile = writeScript("wait 0.05\nwindow 20 600\nquit\n");
+    DesktopApp refused(tiny);
+    EXPECT_EQ(refused.run(delegate), 1);
+    EXPECT_EQ(refused.scriptError(), "line 2: window wants sides between 64 and 16384");
+    std::remove(tiny.scriptFile.c_str());
 }
 
 // A driver that holds its pipe open and says nothing: frames go on and real clicks are acted on
