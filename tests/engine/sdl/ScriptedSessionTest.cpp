@@ -177,9 +177,14 @@ TEST_P(ScriptedSessionTest, AQuietPipeHoldsUpNeitherFramesNorClicks) {
 
     // What the driver sends later runs: a tap, then the end of the session.
     send("tap 360 640\nquit\n");
+    // The reader thread hands them over when it is next scheduled; frames go on until then.
     int frames = 0;
-    while (app.frame() && frames < 600) ++frames;
-    EXPECT_LT(frames, 600) << "the quit line was never run";
+    constexpr int kFrameLimit = 20000;
+    while (app.frame() && frames < kFrameLimit) {
+        ++frames;
+        SDL_Delay(1);
+    }
+    EXPECT_LT(frames, kFrameLimit) << "the quit line was never run";
     EXPECT_EQ(app.exitCode(), 0) << app.scriptError();
     EXPECT_EQ(clicks, 2);
     app.shutdown();
