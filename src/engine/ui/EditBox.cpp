@@ -91,7 +91,7 @@ float EditBox::textPadding() const {
 }
 
 void EditBox::layoutText() {
-    if (!label_) return;
+    if (!label_ || !caret_ || !selection_) return;
     const Size size = getContentSize();
     const float pad = textPadding();
     const bool editing = isEditing();
