@@ -35,7 +35,7 @@ void OpinionView::placeEditBox() {
         rootNode, textField_,
         {kBoxFrame, kFontSize, kTextColour, kMaxLength, textField_->getAnchorPoint()});
     editBox_->setPlaceHolder(kPlaceholder);
-    editBox_->setText(kStartText);
+    editBox_->setStartText(kStartText);
 }
 
 void OpinionView::onConfirmTapped() {

@@ -35,8 +35,8 @@
 #include "play/FightLayer.h"
 #include "profile/PlayerName.h"
 #include "promo/MoreGame.h"
-#include "ui/DesignResolution.h"
 #include "ui/PopViewManage.h"
+#include "ui/ScreenFit.h"
 
 namespace {
 
@@ -159,11 +159,7 @@ zen::Scene* MainScene::scene() {
     stack->setTheme(MYGAMESAPCE::getSettingOptionInt(SettingOption::Theme, 0));
     home->setTheme();
 
-    const float h = DesignResolution::visibleHeight();
-    if (h > DesignResolution::kHeight) {
-        root->setScale(h / DesignResolution::kHeight);
-        root->setPositionY(0);
-    }
+    ScreenFit::fitBackground(root.get());
     return scene;
 }
 

@@ -42,6 +42,7 @@
 #include "play/PauseLayer.h"
 #include "play/Star.h"
 #include "ui/PopViewManage.h"
+#include "ui/ScreenFit.h"
 
 namespace {
 
@@ -304,10 +305,11 @@ void FightLayer::onEnter() {
 
     if (!dimLayer_) {
         dimLayer_ = zen::LayerColor::create(zen::Color4B{0, 0, 0, kDimOpacity});
-        dimLayer_->setScale(kDimScale);
         // Shown only while a booster is aimed, over everything but what that booster raises.
         dimLayer_->setVisible(false);
         rootNode->addChild(dimLayer_.get(), kRootChildZOrder);
+        // Twice the window's size no longer covers it on a wide window, where the layout is small.
+        ScreenFit::coverVisibleArea(dimLayer_.get());
     }
     loadItemPop();
     for (int k = 0; k < 3; ++k) {
@@ -1544,9 +1546,9 @@ void FightLayer::loadGuideLayer() {
     clipping->setInverted(true);
     clipping->setName(kGuideClippingName);
     zen::LayerColor* shade = zen::LayerColor::create(zen::Color4B{0, 0, 0, kGuideShadeOpacity});
-    shade->setScale(kDimScale);
     clipping->addChild(shade);
     rootNode->addChild(clipping, kGuideClippingZOrder);
+    ScreenFit::coverVisibleArea(shade);
 
     guideNode->setVisible(true);
     guideNode->setLocalZOrder(kGuideZOrder);

@@ -76,7 +76,6 @@ public:
     static constexpr float kFadeInTime = 0.2f;
 
     static constexpr int kDimOpacity = 180;
-    static constexpr float kDimScale = 2.0f;
     static constexpr int kRootChildZOrder = 1;
     static constexpr int kItemPanelZOrder = 6;
 

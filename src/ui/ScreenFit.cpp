@@ -1,7 +1,22 @@
-// Fitting a layout to the visible height.
+// Fitting a layout to the visible height, and following the visible size when it changes.
 #include "ui/ScreenFit.h"
 
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "ui/DesignResolution.h"
+
+namespace {
+
+zen::EventDispatcher& events() { return zen::Director::getInstance()->getEventDispatcher(); }
+
+}  // namespace
+
+ScreenFit::ScreenFit() : self_(std::make_shared<ScreenFit*>(this)) {}
+
+ScreenFit::~ScreenFit() {
+    *self_ = nullptr;
+    if (listener_ && root_.get()) events().removeEventListener(listener_.get());
+}
 
 void ScreenFit::restore() {
     zen::Node* root = root_.get();
@@ -11,6 +26,21 @@ void ScreenFit::restore() {
     for (const Raised& r : raised_)
         if (zen::Node* node = r.node.get()) node->setPositionY(node->getPositionY() - r.by);
     raised_.clear();
+}
+
+void ScreenFit::followVisibleSize(zen::Node* root) {
+    if (listener_) events().removeEventListener(listener_.get());
+    std::weak_ptr<ScreenFit*> self = self_;
+    listener_ = events().addCustomEventListener(
+        zen::Director::kEventVisibleSizeChanged,
+        [self](zen::EventCustom*) {
+            auto alive = self.lock();
+            ScreenFit* fit = alive ? *alive : nullptr;
+            if (!fit) return;
+            if (zen::Node* fitted = fit->root_.get())
+                fit->apply(fitted, DesignResolution::visibleHeight());
+        },
+        root);
 }
 
 void ScreenFit::apply(zen::Node* root, float h) {
@@ -23,6 +53,7 @@ void ScreenFit::apply(zen::Node* root, float h) {
         loadedPosition_ = root->getPosition();
         loadedScaleX_ = root->getScaleX();
         loadedScaleY_ = root->getScaleY();
+        followVisibleSize(root);
     }
 
     const float W = DesignResolution::kWidth;
@@ -42,4 +73,43 @@ void ScreenFit::apply(zen::Node* root, float h) {
         root->setScale(s);
         root->setPositionX((1 - s) * W * 0.5f);
     }
+}
+
+void ScreenFit::fitBackground(zen::Node* background) {
+    if (!background) return;
+    const float scaleX = background->getScaleX(), scaleY = background->getScaleY();
+    const zen::Vec2 loaded = background->getPosition();
+    auto fit = [node = zen::WeakPtr<zen::Node>(background), scaleX, scaleY, loaded] {
+        zen::Node* bg = node.get();
+        if (!bg) return;
+        const float h = DesignResolution::visibleHeight();
+        if (h > DesignResolution::kHeight) {
+            bg->setScale(h / DesignResolution::kHeight);
+            bg->setPositionY(0);
+        } else {
+            bg->setScale(scaleX, scaleY);
+            bg->setPosition(loaded);
+        }
+    };
+    fit();
+    events().addCustomEventListener(zen::Director::kEventVisibleSizeChanged,
+                                    [fit](zen::EventCustom*) { fit(); }, background);
+}
+
+void ScreenFit::coverVisibleArea(zen::Node* shade) {
+    if (!shade) return;
+    auto fit = [node = zen::WeakPtr<zen::Node>(shade)] {
+        zen::Node* layer = node.get();
+        zen::Node* parent = layer ? layer->getParent() : nullptr;
+        if (!parent) return;
+        const zen::Size visible = zen::Director::getInstance()->getVisibleSize();
+        const zen::Vec2 low = parent->convertToNodeSpace(zen::Vec2(0, 0));
+        const zen::Vec2 high = parent->convertToNodeSpace(zen::Vec2(visible.width, visible.height));
+        layer->setScale(1);
+        layer->setPosition(low);
+        layer->setContentSize(zen::Size(high.x - low.x, high.y - low.y));
+    };
+    fit();
+    events().addCustomEventListener(zen::Director::kEventVisibleSizeChanged,
+                                    [fit](zen::EventCustom*) { fit(); }, shade);
 }

@@ -8,6 +8,7 @@
 #include "dialogs/OpinionView.h"
 #include "engine/layout/TextFieldPlaceholder.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/TextInput.h"
 
 namespace {
 
@@ -54,6 +55,27 @@ TEST_F(OpinionViewTest, ConfirmThanksAndClosesUnlessTheBoxIsEmpty) {
     EXPECT_EQ(toasts(), std::vector<std::string>{OpinionView::kThanksToast});
     ASSERT_FALSE(effectsPlayed().empty());
     EXPECT_TRUE(effectsPlayed().back().ends_with("Audio/swipeOut.mp3")) << effectsPlayed().back();
+}
+
+// The box starts with "Enter...": confirmed at once it thanks, and what the player types
+// replaces it instead of being added to it.
+TEST_F(OpinionViewTest, TypingReplacesTheStartingText) {
+    OpinionView* view = open(OpinionView::create());
+    zen::EditBox* box = view->getEditBox();
+    tapAt(zen::testing::worldCentre(box));
+    ASSERT_TRUE(box->isEditing());
+    zen::TextInput::shared().insertText("More levels");
+    EXPECT_EQ(box->getText(), "More levels");
+    EXPECT_EQ(box->getTextLabel()->getString(), "More levels");
+    ASSERT_TRUE(tap("Button_yes"));
+    advance(0.1);
+    EXPECT_EQ(toasts(), std::vector<std::string>{OpinionView::kThanksToast});
+
+    view = open(OpinionView::create());
+    EXPECT_EQ(view->getEditBox()->getText(), OpinionView::kStartText);
+    ASSERT_TRUE(tap("Button_yes"));
+    advance(0.1);
+    EXPECT_EQ(stack()->getCurTag(), 0) << "the starting text counts as written";
 }
 
 TEST_F(OpinionViewTest, CancelAndTheCrossCloseWithoutThanks) {

@@ -5,6 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/DesignResolution.h"
+#include "ui/ScreenFit.h"
 
 namespace {
 
@@ -70,6 +71,60 @@ TEST_F(BaseViewTest, AdaptingAgainStartsFromTheLayoutAsLoaded) {
     EXPECT_FLOAT_EQ(view->getNodeByName("Top")->getPositionY(), 1200);
     EXPECT_NEAR(view->getRootNode()->getPositionY(), 12, 1e-3);
     EXPECT_NEAR(view->getRootNode()->getScaleX(), 0.75f, 1e-4);
+}
+
+// A window resized while views are shown: each fits again at once, as if it had just entered at
+// the new size, and the background that holds them covers the whole new visible area.
+TEST_F(BaseViewTest, AResizedWindowRefitsShownViewsAndTheBackgroundAtOnce) {
+    director()->setFrameSize({450, 800});
+    zen::Sprite* background = zen::Sprite::create("background/home_ui_bg.jpg");
+    ASSERT_NE(background, nullptr);
+    background->setAnchorPoint({0.5f, 0});
+    background->setPosition(360, 0);
+    scene_->addChild(background);
+    ScreenFit::fitBackground(background);
+    FitView* popup = FitView::create();
+    stack()->pushView(popup, zen::Color4B(0, 0, 0, 200));
+    ScreenView* screen = ScreenView::create();
+    scene_->addChild(screen);
+    screen->adaptive();
+    const zen::Size picture = background->getContentSize();
+
+    struct Case {
+        float wide, high;
+    };
+    for (const Case& c : std::vector<Case>{{600, 800}, {450, 600}, {300, 800}, {800, 450},
+                                           {450, 800}}) {
+        SCOPED_TRACE(std::to_string(int(c.wide)) + "x" + std::to_string(int(c.high)));
+        director()->setFrameSize({c.wide, c.high});
+        const float h = DesignResolution::visibleHeight();
+        for (zen::Node* root : {popup->getRootNode(), screen->getRootNode()}) {
+            ScreenFit expected;
+            zen::RefPtr<zen::Node> fresh = zen::Node::create();
+            fresh->setPosition(0, 12);
+            expected.apply(fresh.get(), h);
+            EXPECT_NEAR(root->getScaleX(), fresh->getScaleX(), 1e-4);
+            EXPECT_NEAR(root->getPositionX(), fresh->getPositionX(), 1e-3);
+            EXPECT_NEAR(root->getPositionY(), fresh->getPositionY(), 1e-3);
+            // The layout's top edge stays on screen and it stays in the middle across.
+            const zen::Vec2 topRight = root->convertToWorldSpace({720, 1280});
+            const zen::Vec2 bottomLeft = root->convertToWorldSpace({0, 0});
+            EXPECT_LE(topRight.y, h + 12.5f);
+            EXPECT_NEAR(bottomLeft.x + topRight.x, 720, 1e-2);
+        }
+        EXPECT_FLOAT_EQ(popup->getNodeByName("Top")->getPositionY(),
+                        h > 1280 ? 1200 + (h - 1280) * ScreenFit::kTopBandLift : 1200);
+        // No band above or beside the background.
+        const zen::Vec2 low = background->convertToWorldSpace({0, 0});
+        const zen::Vec2 high = background->convertToWorldSpace({picture.width, picture.height});
+        EXPECT_LE(low.x, 0.01f);
+        EXPECT_LE(low.y, 0.01f);
+        EXPECT_GE(high.x, 719.99f);
+        EXPECT_GE(high.y, h - 0.01f);
+    }
+    EXPECT_FLOAT_EQ(background->getScaleX(), 1);
+    EXPECT_NEAR(popup->getRootNode()->getScaleX(), 1, 1e-6);
+    EXPECT_NEAR(popup->getRootNode()->getPositionY(), 12, 1e-4);
 }
 
 TEST_F(BaseViewTest, ControlsTakeTheLastNodeOfTheirNameAndTheMapKeepsTheFirst) {

@@ -167,6 +167,17 @@ void Director::followWindowSize(const Size& before) {
     if (after == before) return;
     if (running_) resizeWindowSized(running_.get(), before, after);
     if (pending_ && pending_ != running_) resizeWindowSized(pending_.get(), before, after);
+    events_->dispatchCustomEvent(kEventVisibleSizeChanged);
+}
+
+bool Director::reserveBottomStrip(float designUnits) {
+    if (!view_ || !(designUnits >= 0) || !view_->reserveBottomStrip(designUnits)) return false;
+    setFrameSize(view_->getFrameSize());
+    return true;
+}
+
+float Director::getBottomStrip() const {
+    return view_ ? view_->bottomStripPixels() / getFrameScale() : 0.0f;
 }
 
 Size Director::getVisibleSize() const {

@@ -68,6 +68,16 @@ public:
     // size in design units changes, the running scene and every scene or layer in it that was
     // window-sized take the new size (layers sized otherwise keep theirs).
     void setFrameSize(const Size& pixels);
+    // Raised (a custom event without data) once the visible size in design units has changed,
+    // after the window-sized scenes and layers have followed, so screens can fit themselves again.
+    static constexpr const char* kEventVisibleSizeChanged = "zen_visible_size_changed";
+    // Asks the frame view to keep a strip of that many design units along the bottom of the
+    // window for the host (its banner), outside the game's view; 0 gives it back. The frame size
+    // then covers only the area above the strip, and what is drawn below y = 0 shows in it.
+    // False, with nothing changed, when there is no frame view or it cannot.
+    bool reserveBottomStrip(float designUnits);
+    // Height of the reserved strip in design units at the current frame scale (0: none).
+    float getBottomStrip() const;
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }

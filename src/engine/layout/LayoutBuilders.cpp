@@ -164,6 +164,7 @@ RefPtr<Node> buildLabel(const Desc& d, const Context&) {
                                         Size::ZERO, hAlign(d), vAlign(d));
     if (!label) return nullptr;
     if (width > 0) label->setMaxLineWidth(width);
+    if (d.flag("shrink", false)) label->setOverflow(LabelOverflow::Shrink);
     label->setTextColor(color4(d, "textColor", Color4B::WHITE));
     if (d.has("outlineColor") || d.has("outlineWidth"))
         label->enableOutline(color4(d, "outlineColor", Color4B::BLACK),
@@ -209,6 +210,7 @@ RefPtr<Node> buildText(const Desc& d, const Context&) {
     text->setTextVerticalAlignment(vAlign(d));
     if (d.has("lineHeight")) text->setLineHeight(d.number("lineHeight", 0));
     if (d.number("areaWidth", 0) > 0) text->setTextAreaSize(Size(d.number("areaWidth", 0), 0));
+    if (d.flag("shrink", false)) text->setOverflow(LabelOverflow::Shrink);
     text->setString(d.text("text"));
     applyWidget(text, d);
     return RefPtr<Node>(text);

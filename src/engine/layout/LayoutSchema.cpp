@@ -29,6 +29,7 @@ std::vector<LayoutField> textLook() {
             f("shadowOffset", K::Vec2),
             ranged("shadowBlur", K::Number, 0, 100),
             ranged("areaWidth", K::Number, 0, 100000),
+            f("shrink", K::Bool),
             ranged("lineHeight", K::Number, 0, 1000),
             choice("hAlign", {"left", "center", "right"}),
             choice("vAlign", {"top", "center", "bottom"})};

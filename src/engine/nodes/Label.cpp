@@ -194,13 +194,41 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 
 float Label::getLineHeight() const { return font_ ? font_->lineHeight() : 0; }
 
-void Label::relayout() {
+float Label::getRenderedFontSize() const {
+    return font_ ? float(font_->pointSize()) : fontSize_;
+}
+
+void Label::setOverflow(LabelOverflow overflow) {
+    if (overflow == overflow_) return;
+    overflow_ = overflow;
+    relayout();
+}
+
+void Label::useFont(int points) {
     // Text changes are frequent (counting scores); the font is looked up only when it changes.
-    const int points = std::max(1, int(std::lround(fontSize_)));
     if (!font_ || fontKey_ != fontFile_ || font_->pointSize() != points) {
         font_ = FontCache::getInstance()->getFont(fontFile_, points);
         fontKey_ = fontFile_;
     }
+}
+
+Size Label::measureLines(float wrapWidth) {
+    lines_.clear();
+    lineWidths_.clear();
+    if (!text_.empty()) lines_ = font_->wrap(text_, wrapWidth);
+    float widest = 0;
+    for (const auto& line : lines_) {
+        lineWidths_.push_back(font_->textWidth(line));
+        widest = std::max(widest, lineWidths_.back());
+    }
+    const float pad = 2.0f * outlineWidth_;
+    return Size(widest + (lines_.empty() ? 0 : pad),
+                lines_.empty() ? 0 : lines_.size() * font_->lineHeight() + pad);
+}
+
+void Label::relayout() {
+    int points = std::max(1, int(std::lround(fontSize_)));
+    useFont(points);
     lines_.clear();
     lineWidths_.clear();
     dirty_ = true;
@@ -208,16 +236,29 @@ void Label::relayout() {
         setContentSize(dimensions_);
         return;
     }
-    float wrapWidth = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
-    if (!text_.empty()) lines_ = font_->wrap(text_, wrapWidth);
-    float widest = 0;
-    for (const auto& line : lines_) {
-        lineWidths_.push_back(font_->textWidth(line));
-        widest = std::max(widest, lineWidths_.back());
+    const float boxWidth = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    Size size;
+    if (overflow_ == LabelOverflow::Shrink && boxWidth > 0) {
+        // Each step goes straight to the size the overshoot suggests (glyphs scale about
+        // linearly with the size); hinting and the outline may need a point or two more.
+        size = measureLines(0);
+        while (points > kMinShrunkPoints) {
+            const float wide = size.width / boxWidth;
+            const float high = dimensions_.height > 0 ? size.height / dimensions_.height : 0;
+            const float over = std::max(wide, high);
+            if (over <= 1.0f) break;
+            const int next = std::max(kMinShrunkPoints, std::min(points - 1, int(points / over)));
+            useFont(next);
+            if (!font_) {
+                setContentSize(dimensions_);
+                return;
+            }
+            points = next;
+            size = measureLines(0);
+        }
+    } else {
+        size = measureLines(boxWidth);
     }
-    float pad = 2.0f * outlineWidth_;
-    Size size(widest + (lines_.empty() ? 0 : pad),
-              lines_.empty() ? 0 : lines_.size() * font_->lineHeight() + pad);
     if (dimensions_.width > 0) size.width = dimensions_.width;
     if (dimensions_.height > 0) size.height = dimensions_.height;
     setContentSize(size);

@@ -14,6 +14,10 @@ namespace zen {
 
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
+// What a label does with text longer than its box. Shrink keeps the text on its own lines (it
+// breaks only where the text does) and draws it smaller until the widest line fits the box's
+// width and, when the box has a height, every line fits that height.
+enum class LabelOverflow { None, Shrink };
 
 class Label : public Node {
 public:
@@ -59,6 +63,12 @@ public:
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return dimensions_; }
 
+    // Shrink needs a width (the dimensions' or the maximum line width); without one it does
+    // nothing. getFontSize() stays the size asked for; getRenderedFontSize() is the one drawn.
+    void setOverflow(LabelOverflow overflow);
+    LabelOverflow getOverflow() const { return overflow_; }
+    float getRenderedFontSize() const;
+
     void setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
     void setAlignment(TextHAlignment h, TextVAlignment v);
     void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
@@ -87,7 +97,13 @@ public:
     Label();
 
 private:
+    // However long the text, shrinking stops here: smaller is unreadable anyway.
+    static constexpr int kMinShrunkPoints = 6;
+
     void relayout();
+    void useFont(int points);
+    // The widest line (outline included) and the height of the lines at the current font.
+    Size measureLines(float wrapWidth);
     void render();
 
     std::string text_;
@@ -106,6 +122,7 @@ private:
     Size dimensions_;
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
+    LabelOverflow overflow_ = LabelOverflow::None;
 
     std::vector<std::string> lines_;
     std::vector<float> lineWidths_;

@@ -4,11 +4,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/sdl/DeferredAudioBackend.h"
+#include "engine/sdl/ScriptLineReader.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -61,25 +64,30 @@ bool displayAvailable() {
     return false;
 }
 
-// One line of a script being read as it runs, without its line end; nullopt at the end. A line
-// longer than a script may have comes back one byte too long (the rest is skipped) for the
-// parser to refuse by its length.
-std::optional<std::string> readScriptLine(std::FILE* in) {
-    std::string line;
-    int ch = 0;
-    bool any = false;
-    while ((ch = std::fgetc(in)) != EOF) {
-        any = true;
-        if (ch == '\n') break;
-        if (line.size() <= SessionScript::kMaxLineBytes) line.push_back(char(ch));
-    }
-    if (!any) return std::nullopt;
-    return line;
-}
-
 }  // namespace
 
-DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
+DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {
+    // Resizing as a player drags the window's edge, so a session can try several shapes.
+    using Arg = ScriptCommandShape::Arg;
+    addScriptCommand({kWindowCommand, {Arg::Integer, Arg::Integer}, "window WIDTH HEIGHT"},
+                     [this](const ScriptCommand& c, std::optional<Vec2>&, std::string& error) {
+                         return resizeWindow(c.intArg(0), c.intArg(1), error);
+                     });
+}
+
+bool DesktopApp::resizeWindow(int width, int height, std::string& error) {
+    const int lo = DesktopOptions::kMinWindowSide, hi = DesktopOptions::kMaxWindowSide;
+    if (width < lo || width > hi || height < lo || height > hi) {
+        error = "window wants sides between " + std::to_string(lo) + " and " + std::to_string(hi);
+        return false;
+    }
+    if (!window_ || window_->isOffscreen()) {
+        error = "window needs a window (the --headless surface keeps its size)";
+        return false;
+    }
+    window_->resize(width, height);
+    return true;
+}
 
 DesktopApp::~DesktopApp() { shutdown(); }
 
@@ -369,15 +377,16 @@ bool DesktopApp::openScript() {
     // A file is read whole and checked before the session starts; standard input or a pipe is
     // read a line at a time as the session goes, so another program can answer what it sees.
     if (path == kScriptFromStdin || fs::is_fifo(path, ec)) {
-        std::FILE* in = path == kScriptFromStdin ? stdin : std::fopen(path.c_str(), "rb");
-        if (!in) {
-            logError("script", path + ": cannot read the script");
+        const bool fromStdin = path == kScriptFromStdin;
+        // Opening a pipe waits for its writer, here before the window opens; reading it never
+        // waits in a frame: a thread reads and the session takes the lines as they come.
+        const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            logError("script", path + ": cannot read the script (" + std::strerror(errno) + ")");
             return false;
         }
-        std::shared_ptr<std::FILE> file(in, [](std::FILE* f) {
-            if (f != stdin) std::fclose(f);
-        });
-        script_ = std::make_unique<ScriptRunner>([file] { return readScriptLine(file.get()); },
+        auto reader = std::make_shared<ScriptLineReader>(fd, !fromStdin, path);
+        script_ = std::make_unique<ScriptRunner>([reader] { return reader->next(); },
                                                  scriptShapes_, host);
         return true;
     }

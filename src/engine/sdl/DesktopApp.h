@@ -26,6 +26,8 @@ class DesktopApp : private ScriptRunner::Host {
 public:
     // `--script -` reads the script from standard input, a line at a time as the session runs.
     static constexpr const char* kScriptFromStdin = "-";
+    // The script command "window W H" resizes the window (not the headless surface).
+    static constexpr const char* kWindowCommand = "window";
 
     explicit DesktopApp(DesktopOptions options);
     ~DesktopApp() override;
@@ -79,6 +81,7 @@ private:
     bool runProgramCommand(const ScriptCommand& command, std::optional<Vec2>& tapAt,
                            std::string& error) override;
     bool openScript();
+    bool resizeWindow(int width, int height, std::string& error);
 
     void deliver(SDL_Event& event);
     void updateFrameSize();

@@ -41,7 +41,7 @@ bool parseWindowSize(std::string_view text, int& w, int& h) {
     const size_t x = text.find_first_of("xX");
     if (x == std::string_view::npos) return false;
     if (!parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)) return false;
-    constexpr int kMin = 64, kMax = 16384;
+    constexpr int kMin = DesktopOptions::kMinWindowSide, kMax = DesktopOptions::kMaxWindowSide;
     return w >= kMin && w <= kMax && h >= kMin && h <= kMax;
 }
 
@@ -122,7 +122,7 @@ std::string DesktopOptions::usage(std::string_view program) {
          "                        first frame)\n"
          "  --script FILE         drive the window from a script (wait, tap, tapnode, drag,\n"
          "                        key back|up|down|left|right|enter|space, type,\n"
-         "                        screenshot, quit); headless, the run ends\n"
+         "                        screenshot, window W H, quit); headless, the run ends\n"
          "                        when the script does. FILE - (standard input) or a pipe is\n"
          "                        read a line at a time as the session runs\n"
          "  --fixed-step          advance exactly 1/60 s per frame, as fast as possible\n"

@@ -23,6 +23,8 @@ public:
     bool fixedStep = false;       // every frame advances the clock by exactly 1/60 s, without waiting
     std::optional<uint32_t> seed;  // the shared random generator's seed; unset = from the system
 
+    // Window sides --window (and the script's window command) accept, in points.
+    static constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;
     // Longest --after: an hour (anything more is a typo that never ends).
     static constexpr double kMaxAfterSeconds = 3600;
 

@@ -23,14 +23,15 @@ bool ScriptRunner::nextCommand(ScriptCommand& c) {
         return true;
     }
     while (!linesEnded_) {
-        std::optional<std::string> raw = lines_();
-        if (!raw) {
+        NextLine raw = lines_();
+        if (raw.state == NextLine::State::NotYet) return false;
+        if (raw.state == NextLine::State::End) {
             linesEnded_ = true;
             return false;
         }
         std::optional<ScriptCommand> parsed;
         std::string what;
-        if (!SessionScript::parseLine(*raw, ++lineNo_, shapes_, parsed, what)) {
+        if (!SessionScript::parseLine(raw.text, ++lineNo_, shapes_, parsed, what)) {
             linesEnded_ = true;
             error_ = "line " + std::to_string(lineNo_) + ": " + what;
             logError("script", error_);

@@ -39,9 +39,18 @@ public:
         }
     };
 
-    // The next raw line of a script that is read as the session runs (a pipe); nullopt at its
-    // end. It may block: the session waits for its next command.
-    using LineSource = std::function<std::optional<std::string>()>;
+    // What a script read as the session runs (a pipe) has next: a raw line, nothing yet (its
+    // writer has not sent it), or its end. A source must not wait for its writer: the session
+    // asks again on the next frame, and frames and input go on meanwhile.
+    struct NextLine {
+        enum class State { Line, NotYet, End };
+        State state = State::End;
+        std::string text;
+        static NextLine line(std::string text) { return {State::Line, std::move(text)}; }
+        static NextLine notYet() { return {State::NotYet, {}}; }
+        static NextLine end() { return {State::End, {}}; }
+    };
+    using LineSource = std::function<NextLine()>;
 
     // Frames a drag takes from its first point to its last.
     static constexpr int kDragFrames = 10;
@@ -65,7 +74,8 @@ public:
 private:
     bool busy() const { return waitLeft_ > 0 || gestureFrame_ >= 0; }
     bool hasMore() const;
-    // The next command, read from the pipe when there is one; false at the end or on a bad line.
+    // The next command, read from the pipe when there is one; false at the end, on a bad line,
+    // or while the pipe has no line yet.
     bool nextCommand(ScriptCommand& c);
     void startTap(const Vec2& p);
     bool gestureStep();

@@ -19,18 +19,23 @@ constexpr int kMouseTouchId = 0;
 SdlInput::SdlInput(SdlWindow& window, Handlers handlers)
     : window_(window), handlers_(std::move(handlers)) {}
 
+// Points to pixels: more than one on a HiDPI screen. The game's frame starts at the top of the
+// window; a strip the host keeps below it is in the same pixels (its points give negative y).
 Vec2 SdlInput::pointsToDesign(float x, float y) const {
-    const Size frame = window_.getFrameSize();
-    const float sx = window_.pointsWide() > 0 ? frame.width / float(window_.pointsWide()) : 1.f;
-    const float sy = window_.pointsHigh() > 0 ? frame.height / float(window_.pointsHigh()) : 1.f;
+    const Size all = window_.drawableSize();
+    const float sx = window_.pointsWide() > 0 ? all.width / float(window_.pointsWide()) : 1.f;
+    const float sy = window_.pointsHigh() > 0 ? all.height / float(window_.pointsHigh()) : 1.f;
     return Director::getInstance()->frameToDesign(Vec2(x * sx, y * sy));
 }
 
 Vec2 SdlInput::designToPoints(const Vec2& design) const {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const float w = float(window_.pointsWide()), h = float(window_.pointsHigh());
-    if (visible.width <= 0 || visible.height <= 0) return design;
-    return Vec2(design.x * w / visible.width, h - design.y * h / visible.height);
+    const Director* director = Director::getInstance();
+    const Size all = window_.drawableSize();
+    if (all.width <= 0 || all.height <= 0) return design;
+    const float k = director->getFrameScale();
+    const Vec2 pixel(design.x * k, director->getFrameSize().height - design.y * k);
+    return Vec2(pixel.x * float(window_.pointsWide()) / all.width,
+                pixel.y * float(window_.pointsHigh()) / all.height);
 }
 
 void SdlInput::handle(const SDL_Event& e) {

@@ -65,8 +65,11 @@ void SdlRenderer::beginFrame(const Size& visibleSize) {
     ++frame_;
     drawCalls_ = 0;
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    scaleX_ = visibleSize.width > 0 ? float(outW_) / visibleSize.width : 1.f;
-    scaleY_ = visibleSize.height > 0 ? float(outH_) / visibleSize.height : 1.f;
+    // One scale across and down, from the top-left corner: the visible area fills the output's
+    // width, and whatever the output has below it (a strip the host keeps for its banner) is
+    // where negative y lands.
+    scale_ = visibleSize.width > 0 ? float(outW_) / visibleSize.width : 1.f;
+    originY_ = visibleSize.height > 0 ? visibleSize.height * scale_ : float(outH_);
     if (outW_ != targetW_ || outH_ != targetH_) {
         for (SDL_Texture* t : freeTargets_) SDL_DestroyTexture(t);
         freeTargets_.clear();
@@ -86,7 +89,7 @@ void SdlRenderer::endFrame() {
 }
 
 Vec2 SdlRenderer::toPixels(const Vec2& world) const {
-    return {world.x * scaleX_, float(outH_) - world.y * scaleY_};
+    return {world.x * scale_, originY_ - world.y * scale_};
 }
 
 void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count,

@@ -79,7 +79,8 @@ private:
 
     SDL_Renderer* renderer_;
     int outW_ = 0, outH_ = 0;
-    float scaleX_ = 1, scaleY_ = 1;
+    float scale_ = 1;
+    float originY_ = 0;  // output row of design y = 0
     uint64_t frame_ = 0;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
     uint64_t uploads_ = 0;

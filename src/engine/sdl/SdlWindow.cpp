@@ -4,11 +4,19 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 namespace zen {
+namespace {
+
+// However small the window, the game keeps most of it.
+constexpr float kMaxStripShare = 0.25f;
+
+}  // namespace
 
 void SdlWindow::applyHints() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -88,10 +96,31 @@ SdlWindow::~SdlWindow() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-Size SdlWindow::getFrameSize() const {
+Size SdlWindow::drawableSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return Size(float(w), float(h));
+}
+
+Size SdlWindow::getFrameSize() const {
+    const Size all = drawableSize();
+    return Size(all.width, all.height - bottomStripPixels());
+}
+
+bool SdlWindow::reserveBottomStrip(float designUnits) {
+    if (!(designUnits >= 0)) return false;
+    stripDesignUnits_ = designUnits;
+    return true;
+}
+
+float SdlWindow::bottomStripPixels() const {
+    if (stripDesignUnits_ <= 0) return 0;
+    const Size all = drawableSize();
+    const Size design = Director::getInstance()->getDesignResolutionSize();
+    if (all.width <= 0 || all.height <= 0 || design.width <= 0 || design.height <= 0) return 0;
+    const float fit = std::min(all.width / design.width, all.height / design.height);
+    // Whole pixels, so the game's frame and the strip meet on a pixel edge.
+    return std::min(std::round(stripDesignUnits_ * fit), std::floor(all.height * kMaxStripShare));
 }
 
 void SdlWindow::setTitle(const std::string& title) {

@@ -33,7 +33,15 @@ public:
     static std::unique_ptr<SdlWindow> offscreen(int width, int height);
     ~SdlWindow() override;
 
+    // The drawable pixels above the reserved strip (all of them when none is reserved).
     Size getFrameSize() const override;
+    // The strip is sized at the scale that fits the whole design screen into the window, so a
+    // wide window keeps it as low as the phone-shaped game it shows; it never takes more than a
+    // quarter of the window.
+    bool reserveBottomStrip(float designUnits) override;
+    float bottomStripPixels() const override;
+    // Every pixel the renderer draws, the strip included.
+    Size drawableSize() const;
     void setTitle(const std::string& title) override;
     // The Director asks for the frame to be shown at the end of drawScene; it is shown by
     // flushPresent() so that a screenshot can still read it back first.
@@ -56,6 +64,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool presentPending_ = false;
+    float stripDesignUnits_ = 0;
 };
 
 }  // namespace zen

@@ -19,6 +19,8 @@ Node* findVisibleNode(Node* root, const std::string& name);
 
 // The centre of the node's content rectangle in world (design) coordinates.
 Vec2 worldCentre(const Node* node);
+// The smallest world rectangle around the node's content rectangle (turned or scaled as drawn).
+Rect worldRect(const Node* node);
 
 // The centre of the first visible node of that name in the running scene.
 std::optional<Vec2> findVisibleNodeCentre(const std::string& name);

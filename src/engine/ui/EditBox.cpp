@@ -1,11 +1,15 @@
 // Edit box: typed text arrives through TextInput; limits count characters, never bytes.
 #include "engine/ui/EditBox.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/resources/FontCache.h"
 #include "engine/ui/Utf8.h"
 
@@ -16,6 +20,10 @@ namespace {
 std::string fontOrDefault(const std::string& font) {
     return font.empty() ? FontCache::fallbackFontPath() : font;
 }
+
+constexpr const char* kCaretBlinkKey = "editbox.caret";
+// What a selected start text is marked with, behind the glyphs.
+const Color4B kSelectionColour(90, 150, 255, 110);
 
 bool isControl(char32_t cp) { return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0); }
 
@@ -46,9 +54,15 @@ bool EditBox::init() {
     background_->setAnchorPoint(Vec2::ZERO);
     background_->setScale9Enabled(true);
     addChild(background_, -2);
+    selection_ = LayerColor::create(kSelectionColour, 0, 0);
+    selection_->setVisible(false);
+    addChild(selection_, -1);
     label_ = Label::createWithTTF("", fontOrDefault(fontFile_), fontSize_);
     label_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     addChild(label_, -1);
+    caret_ = LayerColor::create(fontColor_, kCaretWidth, fontSize_);
+    caret_->setVisible(false);
+    addChild(caret_, -1);
     setTouchEnabled(true);
     refreshLabel();
     return true;
@@ -63,13 +77,49 @@ EditBox::~EditBox() {
 Widget* EditBox::createCloneInstance() const { return EditBox::create(Size::ZERO); }
 
 bool EditBox::isProtectedChild(const Node* child) const {
-    return child == background_ || child == static_cast<const Node*>(label_);
+    return child == background_ || child == static_cast<const Node*>(label_) || child == caret_ ||
+           child == selection_;
 }
 
 void EditBox::onSizeChanged() {
+    background_->setContentSize(getContentSize());
+    layoutText();
+}
+
+float EditBox::textPadding() const {
+    return std::max(kTextPadding, std::round(getContentSize().height * kTextPaddingShare));
+}
+
+void EditBox::layoutText() {
+    if (!label_ || !caret_ || !selection_) return;
     const Size size = getContentSize();
-    background_->setContentSize(size);
-    label_->setPosition(kTextPadding, size.height * 0.5f);
+    const float pad = textPadding();
+    const bool editing = isEditing();
+    const float textWidth = isShowingPlaceholder() ? 0.0f : label_->getContentSize().width;
+    // The end of a long text, and the caret after it, stay inside the box while typing.
+    float x = pad;
+    if (editing) x = std::min(pad, size.width - pad - kCaretWidth - textWidth);
+    label_->setPosition(x, size.height * 0.5f);
+
+    const float lineHeight = std::min(size.height, std::max(label_->getLineHeight(), fontSize_));
+    caret_->setContentSize(Size(kCaretWidth, lineHeight));
+    caret_->setPosition(x + textWidth, (size.height - lineHeight) * 0.5f);
+    selection_->setVisible(editing && startTextPending_ && textWidth > 0);
+    selection_->setContentSize(Size(textWidth, lineHeight));
+    selection_->setPosition(x, (size.height - lineHeight) * 0.5f);
+}
+
+void EditBox::startCaret() {
+    caret_->setVisible(true);
+    // Typing shows the caret at once and starts its blink over.
+    unschedule(kCaretBlinkKey);
+    schedule([this](float) { caret_->setVisible(!caret_->isVisible()); }, kCaretBlink,
+             kCaretBlinkKey);
+}
+
+void EditBox::stopCaret() {
+    unschedule(kCaretBlinkKey);
+    if (caret_) caret_->setVisible(false);
 }
 
 // ---- settings ----
@@ -79,7 +129,20 @@ void EditBox::setText(const std::string& text) {
     if (maxLength_ > 0 && Utf8::length(clean) > static_cast<size_t>(maxLength_))
         clean = Utf8::prefix(clean, static_cast<size_t>(maxLength_));
     text_ = std::move(clean);
+    startTextPending_ = false;
     refreshLabel();
+}
+
+void EditBox::setStartText(const std::string& text) {
+    setText(text);
+    startTextPending_ = !text_.empty();
+    layoutText();
+}
+
+void EditBox::dropStartText() {
+    if (!startTextPending_) return;
+    startTextPending_ = false;
+    text_.clear();
 }
 
 void EditBox::setPlaceHolder(const std::string& text) {
@@ -95,6 +158,7 @@ void EditBox::setFont(const std::string& fontFile, float size) {
 
 void EditBox::setFontColor(const Color4B& color) {
     fontColor_ = color;
+    if (caret_) caret_->setColor(Color3B(color.r, color.g, color.b));
     refreshLabel();
 }
 
@@ -125,6 +189,7 @@ void EditBox::refreshLabel() {
         label_->setTTF(fontOrDefault(placeholderFont_.empty() ? fontFile_ : placeholderFont_), placeholderSize_);
         label_->setTextColor(placeholderColor_);
         label_->setString(placeholder_);
+        layoutText();
         return;
     }
     label_->setTTF(fontOrDefault(fontFile_), fontSize_);
@@ -136,6 +201,7 @@ void EditBox::refreshLabel() {
     } else {
         label_->setString(text_);
     }
+    layoutText();
 }
 
 // ---- typing ----
@@ -155,6 +221,8 @@ std::string EditBox::filterInput(std::string_view utf8) const {
 
 void EditBox::insertText(std::string_view utf8) {
     std::string accepted = filterInput(utf8);
+    if (accepted.empty()) return;
+    dropStartText();
     if (maxLength_ > 0) {
         const size_t have = Utf8::length(text_);
         const size_t room = have >= static_cast<size_t>(maxLength_) ? 0 : static_cast<size_t>(maxLength_) - have;
@@ -163,13 +231,18 @@ void EditBox::insertText(std::string_view utf8) {
     if (accepted.empty()) return;
     text_ += accepted;
     refreshLabel();
+    startCaret();
     notifyChanged();
 }
 
 void EditBox::deleteBackward() {
     if (text_.empty()) return;
-    text_ = Utf8::dropLast(text_);
+    if (startTextPending_)
+        dropStartText();
+    else
+        text_ = Utf8::dropLast(text_);
     refreshLabel();
+    startCaret();
     notifyChanged();
 }
 
@@ -189,6 +262,8 @@ void EditBox::openKeyboard() {
     if (!isEnabled() || isEditing()) return;
     TextInput::shared().attach(this);
     watchOutsideTouches(true);
+    startCaret();
+    layoutText();
     if (delegate_) delegate_->editBoxEditingDidBegin(this);
 }
 
@@ -199,6 +274,8 @@ void EditBox::closeKeyboard() {
 void EditBox::inputDetached() {
     if (destroying_) return;
     watchOutsideTouches(false);
+    stopCaret();
+    layoutText();
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
 }
 
@@ -223,7 +300,10 @@ void EditBox::watchOutsideTouches(bool on) {
 
 void EditBox::onEnter() {
     Widget::onEnter();
-    if (isEditing()) watchOutsideTouches(true);
+    if (isEditing()) {
+        watchOutsideTouches(true);
+        startCaret();
+    }
 }
 
 void EditBox::onExit() {
@@ -260,6 +340,8 @@ void EditBox::copyProperties(const Widget* from) {
     returnType_ = other->returnType_;
     delegate_ = other->delegate_;
     text_ = other->text_;
+    startTextPending_ = other->startTextPending_;
+    caret_->setColor(Color3B(fontColor_.r, fontColor_.g, fontColor_.b));
     refreshLabel();
     onSizeChanged();
 }

@@ -29,6 +29,11 @@ public:
     // Longer text is cut to the maximum length, at a character boundary.
     void setText(const std::string& text);
     const std::string& getText() const { return text_; }
+    // Text the box starts with that the player types over rather than after: it is the box's
+    // text (getText) until the first key typed, which replaces it whole (a delete clears it).
+    // While the box is being edited it shows as selected.
+    void setStartText(const std::string& text);
+    bool isStartTextPending() const { return startTextPending_; }
 
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return placeholder_; }
@@ -70,6 +75,13 @@ public:
     // What the box shows: the text (or dots), else the placeholder.
     Label* getTextLabel() const { return label_; }
     bool isShowingPlaceholder() const { return text_.empty(); }
+    // While editing, a blinking caret stands after the text; a text wider than the box slides
+    // left so its end (and the caret) stays in view. Not editing, the text's start shows.
+    Node* getCaret() const { return caret_; }
+    Node* getSelection() const { return selection_; }
+    // Room between the box's left and right edges and the text: a share of its height, so the
+    // text clears the frame's border and rounded corners.
+    float textPadding() const;
 
     // TextInputClient
     void insertText(std::string_view utf8) override;
@@ -81,7 +93,10 @@ public:
     void onExit() override;
     void visit(DrawContext& ctx, const AffineTransform& parentWorld, const DrawState& inherited) override;
 
-    static constexpr float kTextPadding = 6.0f;
+    static constexpr float kTextPadding = 6.0f;  // the least padding, for very low boxes
+    static constexpr float kTextPaddingShare = 0.25f;
+    static constexpr float kCaretWidth = 3.0f;
+    static constexpr float kCaretBlink = 0.5f;  // seconds shown, then as long hidden
 
 protected:
     Widget* createCloneInstance() const override;
@@ -93,12 +108,20 @@ protected:
 
 private:
     void refreshLabel();
+    void layoutText();
+    void startCaret();
+    void stopCaret();
+    // The first key typed over a pending start text takes it away.
+    void dropStartText();
     void notifyChanged();
     std::string filterInput(std::string_view utf8) const;
     void watchOutsideTouches(bool on);
 
     ImageRenderer* background_ = nullptr;
     Label* label_ = nullptr;
+    Node* caret_ = nullptr;
+    Node* selection_ = nullptr;
+    bool startTextPending_ = false;
     std::string text_;
     std::string placeholder_;
     std::string fontFile_;

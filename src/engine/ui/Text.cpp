@@ -87,6 +87,12 @@ void Text::setTextAreaSize(const Size& size) {
     ignoreContentAdaptWithSize(false);
 }
 
+void Text::setOverflow(LabelOverflow overflow) {
+    if (overflow == overflow_) return;
+    overflow_ = overflow;
+    rebuild();
+}
+
 void Text::setLineHeight(float height) {
     lineHeight_ = std::max(0.0f, height);
     rebuild();
@@ -137,8 +143,10 @@ void Text::rebuild() {
     const Size area = getCustomSize();
     const float width = area.width;
     if (lineHeight_ <= 0) {
-        // One label does the wrapping; an area without a height grows with the text.
+        // One label does the wrapping (or the shrinking); an area without a height grows with
+        // the text.
         Label* label = makeLabel(text_, Size(width, area.height));
+        label->setOverflow(overflow_);
         label->setAnchorPoint(Vec2::ZERO);
         label->setPosition(0, 0);
         lines_ = label->getLines();
@@ -182,6 +190,7 @@ void Text::copyProperties(const Widget* from) {
     hAlign_ = other->hAlign_;
     vAlign_ = other->vAlign_;
     lineHeight_ = other->lineHeight_;
+    overflow_ = other->overflow_;
     rebuild();
 }
 

@@ -42,6 +42,11 @@ public:
 
     // A text area: ignoreContentAdaptWithSize(false) with a width; height 0 grows with the text.
     void setTextAreaSize(const Size& size);
+    // LabelOverflow::Shrink draws a text too long for its area smaller instead of wrapping it,
+    // so it stays inside the area's width (and height, when it has one). Texts sized by their
+    // text, and areas with a line height of their own, have no box to shrink into.
+    void setOverflow(LabelOverflow overflow);
+    LabelOverflow getOverflow() const { return overflow_; }
     // Distance between the tops of two lines in a text area (0 = the font's own).
     void setLineHeight(float height);
     float getLineHeight() const { return lineHeight_; }
@@ -76,6 +81,7 @@ private:
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     float lineHeight_ = 0;
+    LabelOverflow overflow_ = LabelOverflow::None;
     bool rebuilding_ = false;
 
     std::vector<Label*> labels_;

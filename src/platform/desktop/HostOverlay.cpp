@@ -146,6 +146,12 @@ zen::Node* HostOverlay::buildAd(int adType, const std::string& placement) {
 }
 
 void HostOverlay::setBannerVisible(bool visible) {
+    // A phone's host docks its banner beside the game's view instead of over its controls; the
+    // window keeps the strip from the first banner on, so hiding the banner (the shop does) does
+    // not resize the game under the player.
+    zen::Director* director = zen::Director::getInstance();
+    if (visible && director->getBottomStrip() <= 0 && !director->reserveBottomStrip(kBannerHeight))
+        zen::logDebug("host", "the window keeps no strip for the banner; it is drawn over the game");
     banner_->setVisible(visible);
     followRunningScene();
 }
@@ -195,21 +201,33 @@ void HostOverlay::followRunningScene() {
 
 void HostOverlay::layout() {
     const Size window = zen::Director::getInstance()->getVisibleSize();
-    if (window == laidOutFor_) return;
+    const float strip = zen::Director::getInstance()->getBottomStrip();
+    if (window == laidOutFor_ && strip == laidOutStrip_) return;
     laidOutFor_ = window;
+    laidOutStrip_ = strip;
     root_->setContentSize(window);
 
-    banner_->setContentSize(Size(window.width, kBannerHeight));
+    // In the window's strip below the game's view (y < 0) when it keeps one, else over the
+    // bottom of the view; the text keeps its proportions to the banner's height.
+    const float height = strip > 0 ? strip : kBannerHeight;
+    const float k = height / kBannerHeight;
+    banner_->setPosition(0, strip > 0 ? -strip : 0);
+    banner_->setContentSize(Size(window.width, height));
     banner_->getChildByName("HostBannerShield")->setContentSize(banner_->getContentSize());
     zen::Node* edge = banner_->getChildByName("HostBannerEdge");
-    edge->setContentSize(Size(window.width, 4));
-    edge->setPosition(0, kBannerHeight - 4);
-    banner_->getChildByName("HostBannerText")->setPosition(window.width / 2, kBannerHeight / 2);
+    edge->setContentSize(Size(window.width, kBannerEdge * k));
+    edge->setPosition(0, height - kBannerEdge * k);
+    zen::Node* text = banner_->getChildByName("HostBannerText");
+    text->setPosition(window.width / 2, height / 2);
+    text->setScale(k);
 
     if (ad_) {
-        ad_->setContentSize(window);
-        ad_->getChildByName("HostAdShield")->setContentSize(window);
-        ad_->getChildByName("HostAdMiddle")->setPosition(window.width / 2, window.height / 2);
+        // An ad takes the whole window, the strip included.
+        const Size all(window.width, window.height + strip);
+        ad_->setPosition(0, -strip);
+        ad_->setContentSize(all);
+        ad_->getChildByName("HostAdShield")->setContentSize(all);
+        ad_->getChildByName("HostAdMiddle")->setPosition(all.width / 2, all.height / 2);
     }
 }
 

@@ -28,7 +28,9 @@ public:
     static constexpr double kRewardedSeconds = 3.0;
     static constexpr double kInterstitialSeconds = 2.0;
     static constexpr int kOverlayZ = 1 << 30;
+    // A phone banner's height for the design width; a window strip may scale it.
     static constexpr float kBannerHeight = 100;
+    static constexpr float kBannerEdge = 4;
 
     // Node names, for the program's scripts and for tests.
     static constexpr const char* kRootName = "HostOverlay";
@@ -48,6 +50,8 @@ public:
     bool showAd(int adType, const std::string& placement, AdFinished finished);
     bool isShowingAd() const { return ad_ != nullptr; }
 
+    // The first banner asks the window for a strip below the game's view to show it in (see
+    // zen::Director::reserveBottomStrip); without one it is drawn over the view's bottom.
     void setBannerVisible(bool visible);
     bool isBannerVisible() const;
 
@@ -67,6 +71,7 @@ private:
     zen::RefPtr<zen::Node> ad_;
     zen::Label* countdown_ = nullptr;  // inside ad_
     zen::Size laidOutFor_;
+    float laidOutStrip_ = -1;
     double adLength_ = 0;
     double adElapsed_ = 0;
     AdFinished adFinished_;

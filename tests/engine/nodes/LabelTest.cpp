@@ -1,6 +1,10 @@
 // TTF and atlas labels: sizes from real font metrics headless, wrapping, outline and rendering.
 #include "engine/nodes/Label.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "NodeTestSupport.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/resources/FontCache.h"
@@ -40,6 +44,73 @@ TEST_F(NodeTest, LabelWrapsAtItsMaximumLineWidth) {
     // Fixed dimensions win over the measured size.
     label->setDimensions(500, 300);
     EXPECT_EQ(label->getContentSize(), zen::Size(500, 300));
+}
+
+// Shrinking keeps a text on its lines and makes it smaller until it fits its box; text that
+// fits, and a label without a box, keep the size asked for.
+TEST_F(NodeTest, AShrinkingLabelFitsItsBoxInsteadOfOverflowingIt) {
+    struct Case {
+        const char* text;
+        float width, height;  // the box; 0 = none in that direction
+        bool shrinks;
+    };
+    const std::vector<Case> cases = {
+        {"WWWWWWWWWW", 160, 0, true},          // a long name in a name pill
+        {"Ann", 160, 0, false},                // a short one stays as it is
+        {"Tap a star.", 420, 0, false},
+        {"Tap a star to change its color and then pick the colour it takes", 420, 0, true},
+        {"two\nlines", 400, 40, true},          // two lines into the height of one
+        {"WWWWWWWWWW", 0, 0, false},           // no box: nothing to fit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* label = zen::Label::createWithTTF(c.text, kFont, 32);
+        label->enableOutline(zen::Color4B::BLACK, 3);
+        label->setDimensions(c.width, c.height);
+        label->setOverflow(zen::LabelOverflow::Shrink);
+        EXPECT_FLOAT_EQ(label->getFontSize(), 32) << "the size asked for is kept";
+        if (c.shrinks) {
+            EXPECT_LT(label->getRenderedFontSize(), 32);
+        } else {
+            EXPECT_FLOAT_EQ(label->getRenderedFontSize(), 32);
+        }
+        // Measured at the size drawn: the widest line and all the lines fit the box.
+        auto font =
+            zen::FontCache::getInstance()->getFont(kFont, int(label->getRenderedFontSize()));
+        float widest = 0;
+        for (const std::string& line : label->getLines())
+            widest = std::max(widest, font->textWidth(line));
+        const bool twoLines = std::string(c.text).find('\n') != std::string::npos;
+        EXPECT_EQ(label->getLines().size(), twoLines ? 2u : 1u);
+        if (c.width > 0) {
+            EXPECT_LE(widest + 6, c.width);
+        }
+        if (c.height > 0) {
+            EXPECT_LE(label->getLines().size() * label->getLineHeight() + 6, c.height);
+        }
+        // A shrunk text is not made needlessly small: one point more would not fit.
+        if (c.shrinks && c.height == 0) {
+            auto larger = zen::FontCache::getInstance()->getFont(
+                kFont, int(label->getRenderedFontSize()) + 1);
+            float wider = 0;
+            for (const std::string& line : label->getLines())
+                wider = std::max(wider, larger->textWidth(line));
+            EXPECT_GT(wider + 6, c.width);
+        }
+    }
+}
+
+// Text far too long for any box stops shrinking at a size that can still be drawn.
+TEST_F(NodeTest, ShrinkingStopsAtASmallestSize) {
+    auto* label = zen::Label::createWithTTF(std::string(2000, 'W'), kFont, 32);
+    label->setDimensions(100, 0);
+    label->setOverflow(zen::LabelOverflow::Shrink);
+    EXPECT_GE(label->getRenderedFontSize(), 6);
+    EXPECT_LE(label->getRenderedFontSize(), 8);
+    EXPECT_NE(label->renderedTexture(), nullptr);
+    label->setOverflow(zen::LabelOverflow::None);
+    EXPECT_FLOAT_EQ(label->getRenderedFontSize(), 32);
+    EXPECT_GT(label->getLines().size(), 1u) << "without shrinking it wraps again";
 }
 
 TEST_F(NodeTest, LabelRendersGlyphsOutlineAndShadowInTheirColours) {

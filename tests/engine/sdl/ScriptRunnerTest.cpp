@@ -149,9 +149,9 @@ struct Lines {
     std::vector<std::string> lines;
     size_t taken = 0;
     ScriptRunner::LineSource source() {
-        return [this]() -> std::optional<std::string> {
-            if (taken >= lines.size()) return std::nullopt;
-            return lines[taken++];
+        return [this] {
+            if (taken >= lines.size()) return ScriptRunner::NextLine::end();
+            return ScriptRunner::NextLine::line(lines[taken++]);
         };
     }
 };
@@ -185,6 +185,29 @@ TEST(ScriptRunner, APipedSessionReadsEachLineOnlyWhenItIsDue) {
     EXPECT_EQ(host.log.back(), "f5 note done");  // three frames of wait from frame 2
     EXPECT_TRUE(runner.finished()) << "the pipe has ended";
     EXPECT_EQ(host.exitCode, -1);
+
+    // A source with nothing yet holds the session open without waiting in the frame; the line
+    // runs on the frame it arrives.
+    RecordingHost slow;
+    std::vector<std::string> arrived;
+    size_t next = 0;
+    bool ended = false;
+    ScriptRunner slowRunner(
+        [&] {
+            if (next < arrived.size()) return ScriptRunner::NextLine::line(arrived[next++]);
+            return ended ? ScriptRunner::NextLine::end() : ScriptRunner::NextLine::notYet();
+        },
+        kProgramShapes, slow);
+    for (slow.frame = 0; slow.frame < 3; ++slow.frame) slowRunner.onFrame(1.0 / 60.0);
+    EXPECT_FALSE(slowRunner.finished());
+    EXPECT_TRUE(slow.log.empty());
+    arrived = {"note late"};
+    slowRunner.onFrame(1.0 / 60.0);
+    EXPECT_EQ(slow.log, std::vector<std::string>{"f3 note late"});
+    EXPECT_FALSE(slowRunner.finished());
+    ended = true;
+    slowRunner.onFrame(1.0 / 60.0);
+    EXPECT_TRUE(slowRunner.finished());
 
     // A line that does not parse ends the session as a bad script does, naming its line.
     RecordingHost bad;

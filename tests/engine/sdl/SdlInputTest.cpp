@@ -1,5 +1,5 @@
-// Window input as the game sees it: mouse as the touch in design units (also after a resize), the
-// back key, typed text for the focused box, and minimise/restore as background/foreground.
+// Window input as the game sees it: mouse as the touch in design units (also after a resize and
+// beside a strip kept for the host), the back key, typed text for the focused box, and minimise/restore as background/foreground.
 #include "DesktopTestSupport.h"
 
 #include <SDL2/SDL.h>
@@ -10,6 +10,7 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SilentAudioBackend.h"
 #include "engine/sdl/DeferredAudioBackend.h"
@@ -118,6 +119,45 @@ TEST_P(SdlInputTest, MouseIsTheTouchInDesignUnits) {
     in.handle(mouse(SDL_MOUSEMOTION, 10, 10));  // no button held: no touch
     in.handle(mouse(SDL_MOUSEBUTTONUP, 10, 10));
     EXPECT_EQ(rec.events, (std::vector<std::string>{"began", "moved", "ended"}));
+}
+
+// A strip kept below the game's view (the host's banner): the view keeps the window's width and
+// the rest of its height, points in the strip are below y = 0, and what is drawn there shows.
+TEST_P(SdlInputTest, AStripBelowTheViewHasNegativeYAndItsOwnPixels) {
+    Recorder rec;
+    SceneDelegate delegate([&](Scene* s) {
+        rec.attach(s);
+        LayerColor* strip = LayerColor::create(Color4B(200, 0, 0, 255), 720, 100);
+        strip->setPosition(0, -100);
+        s->addChild(strip);
+    });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    Director* director = Director::getInstance();
+    ASSERT_TRUE(director->reserveBottomStrip(100));
+    // 100 units at the 450 / 720 scale that fits the design screen: 63 points of 800.
+    EXPECT_EQ(director->getFrameSize(), Size(450, 737));
+    EXPECT_NEAR(director->getBottomStrip(), 63 * 720.0f / 450, 1e-3);
+    const float h = director->getVisibleSize().height;
+    EXPECT_NEAR(h, 737 * 720.0f / 450, 1e-3);
+    SdlInput& in = *app.input();
+    in.handle(mouse(SDL_MOUSEBUTTONDOWN, 450, 0));
+    EXPECT_TRUE(rec.lastTouch.fuzzyEquals(Vec2(720, h), 0.01f));
+    in.handle(mouse(SDL_MOUSEMOTION, 0, 737));
+    EXPECT_TRUE(rec.lastTouch.fuzzyEquals(Vec2(0, 0), 0.01f));
+    in.handle(mouse(SDL_MOUSEBUTTONUP, 225, 768));
+    EXPECT_TRUE(rec.lastTouch.fuzzyEquals(Vec2(360, -31 * 720.0f / 450), 0.01f));
+    EXPECT_TRUE(in.designToPoints(Vec2(360, -31 * 720.0f / 450)).fuzzyEquals(Vec2(225, 768), 0.01f));
+
+    const Pixels px = drawAndRead(app);
+    ASSERT_EQ(px.height, 800);
+    EXPECT_EQ(px.rgb(225, 700), 0x000000u) << "the view's own bottom is untouched";
+    EXPECT_EQ(px.rgb(225, 740), 0xC80000u) << "the strip shows what is drawn below y = 0";
+    EXPECT_EQ(px.rgb(225, 798), 0xC80000u);
+
+    ASSERT_TRUE(director->reserveBottomStrip(0));
+    EXPECT_EQ(director->getFrameSize(), Size(450, 800));
+    EXPECT_FLOAT_EQ(director->getBottomStrip(), 0);
 }
 
 TEST_P(SdlInputTest, BackKeyAndTextEntry) {

@@ -1,6 +1,9 @@
 // Edit boxes: text entry through TextInput, limits in characters, focus and the delegate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "UiTestSupport.h"
 #include "engine/nodes/Label.h"
 #include "engine/ui/EditBox.h"
@@ -135,6 +138,90 @@ TEST_F(EditBoxTest, TextSetByCodeHonoursTheLimitAndTheLookSwitchesWithIt) {
     box->setInputFlag(EditBox::InputFlag::Password);
     EXPECT_EQ(box->getTextLabel()->getString(), "\xE2\x80\xA2\xE2\x80\xA2");
     EXPECT_EQ(delegate.calls.size(), 0u);  // code changes are not the player's typing
+}
+
+// Where the text and the caret stand, in the box's own space.
+float textLeft(const EditBox* box) { return box->getTextLabel()->getPositionX(); }
+float textRight(const EditBox* box) {
+    return textLeft(box) + box->getTextLabel()->getContentSize().width;
+}
+
+TEST_F(EditBoxTest, TheTextClearsTheFrameAndTheCaretBlinksAfterItWhileEditing) {
+    for (float height : {20.0f, 60.0f, 76.0f}) {
+        SCOPED_TRACE(height);
+        EditBox* box = makeBox(20);
+        box->setContentSize(Size(300, height));
+        box->setText("Ann");
+        EXPECT_FLOAT_EQ(textLeft(box), std::max(EditBox::kTextPadding, std::round(height / 4)));
+        box->removeFromParent();
+    }
+    EditBox* box = makeBox(20);
+    Node* caret = box->getCaret();
+    EXPECT_FALSE(caret->isVisible()) << "no caret until the box is typed into";
+    box->openKeyboard();
+    EXPECT_TRUE(caret->isVisible());
+    EXPECT_FLOAT_EQ(caret->getPositionX(), box->textPadding()) << "an empty box: at its start";
+    input().insertText("Ann");
+    EXPECT_FLOAT_EQ(caret->getPositionX(), textRight(box));
+    EXPECT_GT(caret->getContentSize().height, 20);
+    // Half a second on, half a second off; each key shows it again at once.
+    director()->advance(0.51);
+    EXPECT_FALSE(caret->isVisible());
+    director()->advance(0.5);
+    EXPECT_TRUE(caret->isVisible());
+    director()->advance(0.5);
+    input().insertText("a");
+    EXPECT_TRUE(caret->isVisible());
+    box->closeKeyboard();
+    director()->advance(1.7);
+    EXPECT_FALSE(caret->isVisible());
+}
+
+TEST_F(EditBoxTest, ALongTextKeepsItsEndInViewWhileTyping) {
+    EditBox* box = makeBox(100);
+    box->openKeyboard();
+    const float pad = box->textPadding();
+    input().insertText("Short");
+    EXPECT_FLOAT_EQ(textLeft(box), pad) << "a text that fits starts at the left";
+    for (int i = 0; i < 6; ++i) input().insertText("more words ");
+    ASSERT_GT(box->getTextLabel()->getContentSize().width, 300);
+    EXPECT_LT(textLeft(box), pad);
+    EXPECT_FLOAT_EQ(box->getCaret()->getPositionX() + EditBox::kCaretWidth, 300 - pad);
+    EXPECT_FLOAT_EQ(box->getCaret()->getPositionX(), textRight(box));
+    input().backspace();
+    EXPECT_FLOAT_EQ(box->getCaret()->getPositionX() + EditBox::kCaretWidth, 300 - pad);
+    // Done typing, the text shows from its start again.
+    box->closeKeyboard();
+    EXPECT_FLOAT_EQ(textLeft(box), pad);
+}
+
+TEST_F(EditBoxTest, AStartTextIsTypedOverByTheFirstKey) {
+    EditBox* box = makeBox(100);
+    box->setStartText("Enter...");
+    EXPECT_EQ(box->getText(), "Enter...") << "until then it is the box's text";
+    EXPECT_FALSE(box->getSelection()->isVisible());
+    box->openKeyboard();
+    EXPECT_TRUE(box->getSelection()->isVisible()) << "shown as selected while editing";
+    EXPECT_FLOAT_EQ(box->getSelection()->getContentSize().width,
+                    box->getTextLabel()->getContentSize().width);
+    input().insertText("G");
+    input().insertText("ood");
+    EXPECT_EQ(box->getText(), "Good");
+    EXPECT_FALSE(box->getSelection()->isVisible());
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"began", "changed:G", "changed:Good"}));
+
+    // A delete takes the whole start text; a refused key leaves it; text set later is plain.
+    box->setStartText("Enter...");
+    input().backspace();
+    EXPECT_EQ(box->getText(), "");
+    box->setStartText("12");
+    box->setInputMode(EditBox::InputMode::Numeric);
+    input().insertText("x");
+    EXPECT_EQ(box->getText(), "12");
+    EXPECT_TRUE(box->isStartTextPending());
+    box->setText("34");
+    input().insertText("5");
+    EXPECT_EQ(box->getText(), "345");
 }
 
 TEST_F(EditBoxTest, InputModesAndControlCharactersFilterTypedText) {

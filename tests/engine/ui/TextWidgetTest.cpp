@@ -57,6 +57,24 @@ TEST_F(TextWidgetTest, TextAreaWrapsToItsWidthAndGrowsByTheLineHeight) {
     EXPECT_EQ(t->getLines().size(), lines);
 }
 
+// An area text told to shrink stays one line inside its width, also after its text changes,
+// and its copy shrinks too.
+TEST_F(TextWidgetTest, AShrinkingTextAreaKeepsLongTextInsideItsWidth) {
+    Text* t = Text::create("Ann", uitest::kFont, 28);
+    t->setTextAreaSize(Size(160, 0));
+    t->setOverflow(LabelOverflow::Shrink);
+    EXPECT_FLOAT_EQ(t->getLabel()->getRenderedFontSize(), 28);
+    t->setString("WWWWWWWWWW");
+    EXPECT_LT(t->getLabel()->getRenderedFontSize(), 28);
+    EXPECT_EQ(t->getLines().size(), 1u);
+    EXPECT_FLOAT_EQ(t->getContentSize().width, 160);
+    EXPECT_LE(font(int(t->getLabel()->getRenderedFontSize()))->textWidth("WWWWWWWWWW"), 160);
+    auto* copy = dynamic_cast<Text*>(t->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getOverflow(), LabelOverflow::Shrink);
+    EXPECT_FLOAT_EQ(copy->getLabel()->getRenderedFontSize(), t->getLabel()->getRenderedFontSize());
+}
+
 TEST_F(TextWidgetTest, TappableTextCopiesWithItsChildren) {
     Text* t = Text::create("Collect", uitest::kFont, 24);
     t->setName("text_collect");
