@@ -44,7 +44,8 @@ BOOL, INT, TEXT = 1, 2, 5
 # last start left (the list answer takes 0.3 s), before the shop's first card is tapped.
 TO_SHOP = 1.3
 POP_IN = 0.4
-# Design points (720 wide, y up) of the e-mail popup's box and its send button at 450 x 800.
+# Design points (720 wide, y up) of the e-mail popup's box and its send button in a 450 x 863
+# window: 450 x 800 of game above the host's banner strip.
 EMAIL_BOX = (360, 611)
 SUBMIT = (360, 483)
 ADDRESS = "ana.tester@example.org"
@@ -64,7 +65,7 @@ class Run:
         self.lines = []
         self.cond = threading.Condition()
         self.log = open(log_path, "a")
-        cmd = [zintra, "--headless", "--data-dir", data, "--window", "450x800",
+        cmd = [zintra, "--headless", "--data-dir", data, "--window", "450x863",
                "--exchange", "fail", "--script", "-"]
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True)

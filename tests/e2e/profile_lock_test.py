@@ -59,6 +59,10 @@ def main():
             if first.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError("the first game never took the folder: %s" % first.communicate())
             time.sleep(0.01)
+        # Frames go on while the first game waits for its script, so it is stopped meanwhile:
+        # whatever changes in the folder now is the second game's doing. A stopped process keeps
+        # its lock.
+        first.send_signal(signal.SIGSTOP)
         before = store.snapshot(data)
 
         second = start("--headless", script="wait 1\nquit\n")
