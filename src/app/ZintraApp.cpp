@@ -2,6 +2,7 @@
 // scene.
 #include "app/ZintraApp.h"
 
+#include "data/BoardServices.h"
 #include "data/Economy.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -25,6 +26,8 @@ bool ZintraApp::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
     DesignResolution::apply();
+    // The board draws from the engine's seeded generator, so --seed repeats its boards too.
+    MYGAMESAPCE::installBoardServices();
     Orvane::DesktopHost::installFromOptions(host_);
     // The host's "not ready" and similar notices reach the player as the game's own toasts.
     AndroidMoxuSDK::setToastSink(

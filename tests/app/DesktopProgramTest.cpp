@@ -12,11 +12,13 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ZintraApp.h"
+#include "app/ZintraMain.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "data/Sound.h"
@@ -406,35 +408,43 @@ TEST_F(DesktopProgramTest, ADataDirThatCannotBeAFolderStopsTheProgram) {
     }
 }
 
-TEST_F(DesktopProgramTest, TheSharedGeneratorIsSeededOnceFromTheSystemOrFromSeed) {
-    auto firstDraws = [&](std::optional<uint32_t> seed) {
-        Director::getInstance()->reset();
-        Random::seed(1);  // whatever ran before
-        ZintraApp game;
-        DesktopOptions o = options(true);
-        o.seed = seed;
-        o.scriptFile = writeScript("quit\n");
-        DesktopApp app(o);
-        EXPECT_TRUE(app.start(game));
+TEST_F(DesktopProgramTest, TheSameSeedDealsTheSameBoardsAndARunWithoutOneDrawsFresh) {
+    // The play screen opened alone, as `zintra --seed N --open FightLayer` does, and the board it
+    // dealt with the run's first draws after it.
+    struct Dealt {
+        std::string board;
         std::vector<uint32_t> draws;
-        for (int i = 0; i < 4; ++i) draws.push_back(uint32_t(Random::shared()()));
-        app.shutdown();
-        return draws;
     };
-    auto drawsOf = [](uint32_t seed) {
-        std::mt19937 g(seed);
-        std::vector<uint32_t> d;
-        for (int i = 0; i < 4; ++i) d.push_back(uint32_t(g()));
-        return d;
+    auto deal = [&](std::optional<uint32_t> seed) {
+        Director::getInstance()->reset();
+        UserDefault::destroyInstance();
+        fs::remove_all(dir_ + "/data");
+        const std::string board = dir_ + "/board.txt";
+        fs::remove(board);
+        std::vector<std::string> args = {"--headless", "--fixed-step", "--data-dir", dir_ + "/data",
+                                         "--open",     "FightLayer",   "--script",
+                                         writeScript("wait 0.2\ndumpboard " + board + "\nquit\n")};
+        if (seed) args.insert(args.end(), {"--seed", std::to_string(*seed)});
+        std::ostringstream out, err;
+        EXPECT_EQ(ZintraMain::run(args, out, err, "test"), 0) << err.str();
+        Dealt dealt;
+        std::ifstream in(board);
+        std::stringstream text;
+        text << in.rdbuf();
+        dealt.board = text.str();
+        for (int i = 0; i < 4; ++i) dealt.draws.push_back(uint32_t(Random::shared()()));
+        return dealt;
     };
-    EXPECT_EQ(firstDraws(42u), drawsOf(42));
-    EXPECT_EQ(firstDraws(42u), firstDraws(42u)) << "--seed repeats a run";
+    const Dealt five = deal(5u);
+    ASSERT_NE(five.board.find("level 1"), std::string::npos) << five.board;
+    const Dealt again = deal(5u);
+    EXPECT_EQ(again.board, five.board) << "--seed repeats the board: its colours, coins and chest";
+    EXPECT_EQ(again.draws, five.draws);
+    EXPECT_NE(deal(6u).board, five.board);
 
-    uint32_t next = 1000;
-    auto previous = Random::setSystemSource([&] { return next++; });
-    EXPECT_EQ(firstDraws(std::nullopt), drawsOf(1000)) << "seeded from the system device";
-    EXPECT_EQ(firstDraws(std::nullopt), drawsOf(1001)) << "a new seed each run";
-    Random::setSystemSource(previous);
+    // Without --seed every run starts from the system's random device.
+    EXPECT_NE(deal(std::nullopt).board, deal(std::nullopt).board);
+    EXPECT_FALSE(Random::isRepeatable());
 }
 
 TEST_F(DesktopProgramTest, DataDirBecomesTheWritableFolder) {

@@ -121,11 +121,19 @@ bool DesktopApp::start(AppDelegate& delegate) {
             return false;
         }
     }
-    // Chest cells and spins differ from run to run unless --seed asks for a repeat.
-    const uint32_t seed = options_.seed ? *options_.seed : Random::systemRandom32();
-    Random::seed(seed);
-    logInfo("app", "random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
-                       " repeats this run)");
+    // Boards, chests and spins differ from run to run unless --seed asks for a repeat.
+    uint32_t seed = 0;
+    if (options_.seed) {
+        seed = *options_.seed;
+        Random::seed(seed);
+    } else {
+        seed = Random::seedFromSystem();
+    }
+    if (options_.seed)
+        logInfo("app", "random seed " + std::to_string(seed) + " from --seed: the run repeats");
+    else
+        logInfo("app", "random seed " + std::to_string(seed) +
+                           "; boards and shuffles draw fresh from the system (--seed N repeats a run)");
 
     if (!options_.scriptFile.empty() && !openScript()) {
         exitCode_ = 2;
