@@ -575,7 +575,9 @@ void FightLayer::onTouchNothing() {
 }
 
 void FightLayer::onKeyReleased(zen::KeyCode key, zen::Event* /*event*/) {
-    if (key == zen::KeyCode::Back) c_pause();
+    if (key != zen::KeyCode::Back) return;
+    // A popup over the board answers the key first; pause opens only over the board itself.
+    if (!PopViewManage::getInstance()->passBackKeyToPopup()) c_pause();
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -68,6 +68,18 @@ public:
     void goToMainLayer();
     void setHomeScreenFactory(HomeScreenFactory factory) { homeFactory_ = std::move(factory); }
 
+    // The topmost view over the screen at the bottom of the stack that shows: a pushed popup, or
+    // one added over the stack (the chest, the out-of-reach tip). Null when there is none.
+    zen::Node* getTopPopup() const;
+    // The back key as the screen at the bottom hears it; a popup over the screen takes it first.
+    // Its back-key button (its close button), when that shows and takes taps, is pressed as a
+    // finger would press it; a popup that closes on a tap outside closes as by such a tap; any
+    // other popup keeps the key and nothing happens. False when no popup is over the screen,
+    // so the key is the screen's own.
+    bool passBackKeyToPopup();
+    // The touch the back key presses a button with, apart from any finger's.
+    static constexpr int kBackKeyTouchId = 1001;
+
     // Type of the top view: 0 without a root, a wrapper, a view in it, or a type.
     int getCurViewTypeID() const;
     // A node's view type from its user data (an int); 0 for a node that is not a view.

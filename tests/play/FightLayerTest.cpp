@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "FightTestEnv.h"
+#include "cashout/PPCashView.h"
 #include "data/SettingAccess.h"
+#include "engine/events/KeyCode.h"
 #include "engine/testing/NodeFinder.h"
+#include "home/ChestView.h"
+#include "home/OpenRewardView.h"
+#include "play/CheckGameEndTipView.h"
+#include "play/GameOverLayer.h"
 #include "play/PauseLayer.h"
 #include "support/AsideFiles.h"
 
@@ -440,3 +446,79 @@ TEST_F(FightLayerTest, BalancesAndBoosterCountsFollowTheirEventsWhileShown) {
 }
 
 }  // namespace
+
+namespace {
+
+void pressBack() {
+    zen::EventDispatcher& events = zen::Director::getInstance()->getEventDispatcher();
+    events.dispatchKey(zen::KeyCode::Back, true);
+    events.dispatchKey(zen::KeyCode::Back, false);
+}
+
+bool pauseOnStack() {
+    zen::Sprite* root = PopViewManage::getInstance()->getPopRootNode();
+    for (int tag : PopViewManage::getInstance()->getTagStack())
+        if (zen::Node* wrapper = root->getChildByTag(tag);
+            wrapper && PopViewManage::viewTypeOf(wrapper->getChildByTag(PopViewManage::kViewTag)) ==
+                           PauseLayer::kViewTypeId)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(FightLayerTest, TheBackKeyGoesToTheTopPopupFirstAndPausesOnlyABareBoard) {
+    // Each popup as the play screen opens it: on the stack, or over it at the chest's height.
+    struct Case {
+        const char* name;
+        std::function<zen::Node*()> open;
+        bool hasCloseButton;
+    };
+    auto pushed = [](zen::Node* popup) {
+        PopViewManage::getInstance()->pushView(popup);
+        return popup;
+    };
+    auto overStack = [](zen::Node* popup) {
+        PopViewManage::getInstance()->getPopRootNode()->addChild(popup, ChestView::kZOrder);
+        return popup;
+    };
+    const Case cases[] = {
+        {"PP cash popup", [&] { return pushed(PPCashView::create()); }, true},
+        {"out-of-reach tip", [&] { return overStack(CheckGameEndTipView::create()); }, true},
+        {"coin reward popup",
+         [&] {
+             OpenRewardView* reward = OpenRewardView::create();
+             reward->setRewardMode(RewardMode::Gems, 30, false);
+             reward->setShowCloseBtn(0);
+             return pushed(reward);
+         },
+         false},
+        {"chest", [&] { return overStack(ChestView::create()); }, false},
+        {"game-over popup", [&] { return pushed(GameOverLayer::create()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack()->clearView();
+        FightLayer* view = openPlanted(false);
+        ASSERT_NE(view, nullptr);
+        zen::WeakPtr<zen::Node> popup(c.open());
+        ASSERT_NE(popup.get(), nullptr);
+        advance(0.5);  // popped in
+        pressBack();
+        frames(2);
+        EXPECT_EQ(popup.get() != nullptr && popup->isRunning(), !c.hasCloseButton);
+        EXPECT_FALSE(pauseOnStack()) << "the popup took the key";
+        if (zen::Node* left = popup.get()) left->removeFromParent();
+    }
+
+    // Over the bare board the key pauses, and on the pause menu it continues play.
+    stack()->clearView();
+    FightLayer* view = openPlanted(false);
+    ASSERT_NE(view, nullptr);
+    pressBack();
+    frames(30);
+    EXPECT_EQ(stack()->getCurViewTypeID(), PauseLayer::kViewTypeId);
+    pressBack();
+    frames(2);
+    EXPECT_EQ(stack()->getCurViewTypeID(), FightLayer::kViewTypeId);
+}
