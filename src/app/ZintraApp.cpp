@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FrameView.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
 #include "home/MainScene.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/MoxuManager.h"
@@ -43,6 +44,17 @@ bool ZintraApp::applicationDidFinishLaunching() {
     }
     director->runWithScene(scene);
     return true;
+}
+
+void ZintraApp::applicationDidEnterBackground() {
+    Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+        PopViewManage::kEventAppLeaving);
+    AppDelegate::applicationDidEnterBackground();
+}
+
+void ZintraApp::applicationWillTerminate() {
+    Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+        PopViewManage::kEventAppLeaving);
 }
 
 void ZintraApp::onSdkInitialised(bool success) {

@@ -113,9 +113,9 @@ bool isLevelRecordPlausible(const LevelData& data) {
     return true;
 }
 
-bool writeSaveData(const LevelData& data) {
+bool writeSaveData(const LevelData& data, zen::FileUtils::Sync sync) {
     const LevelRecordBytes bytes = encodeLevelRecord(data);
-    return CryptoFile(getSaveDataPath(), getCryptKey()).write(bytes.data(), bytes.size());
+    return CryptoFile(getSaveDataPath(), getCryptKey()).write(bytes.data(), bytes.size(), sync);
 }
 
 bool readSaveData(LevelData& data) {

@@ -33,6 +33,9 @@ public:
     static constexpr const char* kEventUpdateTheme = "COUTOM_EVENT_UPDATE_THEME";
     static constexpr const char* kEventUpdateName = "COUTOM_EVENT_UPDATE_NAME";
     static constexpr const char* kEventUpdateProps = "COUTOM_EVENT_UPDATE_PROPS";
+    // Raised by the application as the program goes to the background or is about to end:
+    // whatever holds the player's state unsaved writes it now.
+    static constexpr const char* kEventAppLeaving = "ZINTRA_EVENT_APP_LEAVING";
 
     static constexpr const char* kHomeBackground = "background/home_ui_bg.jpg";
     static constexpr const char* kPlayBackground = "background/main_ui_bg.jpg";

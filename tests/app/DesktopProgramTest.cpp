@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +16,16 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/ZintraApp.h"
+#include "app/PlayScriptCommands.h"
 #include "app/ZintraMain.h"
+#include "board/GameEngine.h"
+#include "board/LevelData.h"
+#include "board/StarData.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "data/Sound.h"
@@ -39,6 +46,7 @@
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHost.h"
+#include "play/FightLayer.h"
 #include "ui/PopViewManage.h"
 
 namespace fs = std::filesystem;
@@ -445,6 +453,131 @@ TEST_F(DesktopProgramTest, TheSameSeedDealsTheSameBoardsAndARunWithoutOneDrawsFr
     // Without --seed every run starts from the system's random device.
     EXPECT_NE(deal(std::nullopt).board, deal(std::nullopt).board);
     EXPECT_FALSE(Random::isRepeatable());
+}
+
+namespace {
+
+class CountingApp : public ZintraApp {
+public:
+    void applicationWillTerminate() override {
+        ++terminations;
+        ZintraApp::applicationWillTerminate();
+    }
+    int terminations = 0;
+};
+
+}  // namespace
+
+TEST_F(DesktopProgramTest, AStopSignalOrAClosedWindowEndsTheRunThroughTheDelegate) {
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, 0}) {
+        SCOPED_TRACE(signal ? strsignal(signal) : "the window closed");
+        Director::getInstance()->reset();
+        CountingApp game;
+        DesktopApp app(options(true));
+        ASSERT_TRUE(app.start(game));
+        ASSERT_TRUE(app.frame());
+        if (signal) {
+            std::raise(signal);
+        } else {
+            SDL_Event closed{};
+            closed.type = SDL_QUIT;
+            SDL_PushEvent(&closed);
+        }
+        EXPECT_FALSE(app.frame()) << "the loop ends at the next frame";
+        EXPECT_EQ(game.terminations, 0);
+        app.shutdown();
+        EXPECT_EQ(game.terminations, 1) << "told once, while its scene still ran";
+        EXPECT_EQ(app.exitCode(), 0);
+        Orvane::HostBridge::install(nullptr);
+    }
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "the handler from before the run is back";
+}
+
+TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWithItsGems) {
+    FileUtils::getInstance()->setWritablePath(dir_ + "/data");
+    auto frames = [](DesktopApp& app, int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app.frame());
+    };
+    // Until the play screen takes taps (at most 10 s of frames).
+    auto playable = [](DesktopApp& app) -> FightLayer* {
+        for (int i = 0; i < 600; ++i) {
+            FightLayer* play = PlayScriptCommands::findPlayScreen();
+            if (play && !play->isTouchLocked() &&
+                PopViewManage::getInstance()->getCurViewTypeID() == FightLayer::kViewTypeId)
+                return play;
+            if (zen::testing::findVisibleNode(Director::getInstance()->getRunningScene(),
+                                              "Button_yes"))
+                zen::testing::tapNode("Button_yes");  // the resume question: keep the run
+            if (!app.frame()) return nullptr;
+        }
+        return nullptr;
+    };
+    std::vector<int> played(LevelData::kCellCount);
+    int coinsRemoved = 0;
+    {
+        ZintraApp game;
+        DesktopApp app(options(true));
+        ASSERT_TRUE(app.start(game));
+        frames(app, 2);
+        ASSERT_TRUE(zen::testing::tapNode("Continue"));
+        FightLayer* play = playable(app);
+        ASSERT_NE(play, nullptr);
+        // A first run shows the guide, which takes only its own group; else the first group.
+        GameEngine& board = play->getGameEngine();
+        std::vector<int> dealt(LevelData::kCellCount);
+        board.getSaveData(dealt.data());
+        int row = 0, col = 0;
+        if (!play->getGuideCells().empty()) {
+            std::tie(row, col) = play->getGuideCells().front();
+        } else {
+            for (int at = 0; at < GameEngine::kCells; ++at) {
+                row = at / 10;
+                col = at % 10;
+                StarData* d = board.getStarData(row, col);
+                if (d && board.findSameStarNum(d) > 1) break;
+            }
+        }
+        ASSERT_GT(board.findSameStarNum(board.getStarData(row, col)), 1);
+        std::vector<StarData*> group;
+        board.getSelectedStars(&group);
+        for (const StarData* d : group) coinsRemoved += d->isCoin ? 1 : 0;
+        board.clearSelected();
+        Vec2 at;
+        std::string error;
+        ASSERT_TRUE(PlayScriptCommands::cellCentre(row, col, at, error)) << error;
+        Director::getInstance()->getEventDispatcher().dispatchTouchBegan(0, at);
+        Director::getInstance()->getEventDispatcher().dispatchTouchEnded(0, at);
+        ASSERT_NE(playable(app), nullptr);
+        board.getSaveData(played.data());
+        ASSERT_NE(played, dealt) << "the move was made";
+        EXPECT_EQ(MYGAMESAPCE::getGems(), coinsRemoved);
+        SDL_Event closed{};
+        closed.type = SDL_QUIT;
+        SDL_PushEvent(&closed);
+        EXPECT_FALSE(app.frame());
+        app.shutdown();
+        Orvane::HostBridge::install(nullptr);
+    }
+
+    Director::getInstance()->reset();
+    UserDefault::destroyInstance();
+    ZintraApp game;
+    DesktopApp app(options(true));
+    ASSERT_TRUE(app.start(game));
+    frames(app, 2);
+    ASSERT_TRUE(zen::testing::tapNode("Continue"));
+    FightLayer* play = playable(app);
+    ASSERT_NE(play, nullptr);
+    std::vector<int> restored(LevelData::kCellCount);
+    play->getGameEngine().getSaveData(restored.data());
+    EXPECT_EQ(restored, played);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), coinsRemoved) << "the gems agree with the board";
+    app.shutdown();
+    Orvane::HostBridge::install(nullptr);
 }
 
 TEST_F(DesktopProgramTest, DataDirBecomesTheWritableFolder) {

@@ -329,6 +329,88 @@ TEST_F(FightLayerTest, LeavingSavesTheBoardAndTheNextScreenRestoresIt) {
     EXPECT_EQ(again->getGameLogic().score(), 1254 + 45);
 }
 
+TEST_F(FightLayerTest, EachSettledRemovalIsSavedWithItsGemsSoAKillLosesOnlyTheMoveInFlight) {
+    Cells cells = plantedBoard();
+    cells[cell(0, 1)] += 10;  // the pair at the bottom left carries a coin
+    saveRun(cells, 2, 100);
+    FightLayer* view = openResumed();
+    ASSERT_NE(view, nullptr);
+    const std::vector<int> dealt(cells.begin(), cells.end());
+
+    // Killed while the pair pops: the save and the gems both stand before the move.
+    tapCell(view, 0, 0);
+    frames(8);
+    ASSERT_TRUE(view->isTouchLocked());
+    ASSERT_LT(starNodes(view), 100) << "the coin star has popped";
+    LevelData onDisk;
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(onDisk));
+    EXPECT_EQ(std::vector<int>(onDisk.cells.begin(), onDisk.cells.end()), dealt);
+    EXPECT_EQ(onDisk.score, 100);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0) << "no gem before its board is saved";
+
+    // Settled: the played board, its score and its gem, together.
+    ASSERT_TRUE(settle(view));
+    const std::vector<int> played = boardCells(view);
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(onDisk));
+    EXPECT_EQ(std::vector<int>(onDisk.cells.begin(), onDisk.cells.end()), played);
+    EXPECT_EQ(onDisk.score, 120);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 1);
+    EXPECT_EQ(view->gemsText->getString(), "1");
+
+    // A restart finds that board; replaying is impossible, so the coin pays once.
+    stack()->clearView();
+    FightLayer* again = openResumed();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(boardCells(again), played);
+    EXPECT_EQ(again->getGameLogic().score(), 120);
+}
+
+TEST_F(FightLayerTest, AMoveWhoseBoardCannotBeSavedPaysWhenASaveFinallyGoesThrough) {
+    Cells cells = plantedBoard();
+    cells[cell(0, 1)] += 10;
+    saveRun(cells, 1, 0);
+    FightLayer* view = openResumed();
+    ASSERT_NE(view, nullptr);
+    // A folder where the save goes: every write of it fails, as on a full disk.
+    const std::string path = MYGAMESAPCE::getSaveDataPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    tapCell(view, 0, 0);
+    ASSERT_TRUE(settle(view));
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0) << "the gem waits for its board to be on disk";
+    EXPECT_TRUE(logged("was not saved"));
+
+    // Once the disk takes it, leaving the program saves the board and pays.
+    std::filesystem::remove(path);
+    director()->getEventDispatcher().dispatchCustomEvent(PopViewManage::kEventAppLeaving);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 1);
+    const std::vector<int> played = boardCells(view);
+    LevelData onDisk;
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(onDisk));
+    EXPECT_EQ(std::vector<int>(onDisk.cells.begin(), onDisk.cells.end()), played);
+    EXPECT_EQ(onDisk.score, 20);
+
+    // Leaving mid-move saves nothing: the board would have holes, the score run ahead.
+    tapCell(view, 5, 5);
+    frames(3);
+    director()->getEventDispatcher().dispatchCustomEvent(PopViewManage::kEventAppLeaving);
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(onDisk));
+    EXPECT_EQ(std::vector<int>(onDisk.cells.begin(), onDisk.cells.end()), played);
+    EXPECT_EQ(onDisk.score, 20);
+}
+
+TEST_F(FightLayerTest, ARestoredBoardWithNoGroupLeftEndsAsSoonAsPlayResumes) {
+    saveRun(quietBoard(), 1, 0);
+    FightLayer* view = openResumed();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isTouchLocked());
+    // Every star goes in the bonus; far below the target, the level fails.
+    for (int i = 0; i < 60 * 60 && stack()->getCurViewTypeID() != GameOverLayer::kViewTypeId; ++i)
+        advance(kFrame);
+    EXPECT_EQ(stack()->getCurViewTypeID(), GameOverLayer::kViewTypeId);
+    EXPECT_FALSE(MYGAMESAPCE::isDataExist());
+}
+
 TEST_F(FightLayerTest, AnUnusableSaveGivesAFreshRunAndAnEmptyBoardKeepsItsLevel) {
     const std::string path = MYGAMESAPCE::getSaveDataPath();
     {

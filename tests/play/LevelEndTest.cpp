@@ -439,8 +439,10 @@ TEST_F(LevelEndTest, AReplyAfterTheScreenHasGoneDoesNothing) {
     // The play screen leaves before its half-second delay is up.
     stack()->clearView();
     advance(1.0);
+    // The save holds the passed level's way on, as the pass left it; no board was dealt for it.
     LevelData data = saved();
-    EXPECT_EQ(data.level, 1);
+    EXPECT_EQ(data.level, 2);
+    EXPECT_FALSE(data.hasStars());
 }
 
 TEST_F(LevelEndTest, TheTaskCashAndShopButtonsOpenTheirPopupsForTheLevelInPlay) {

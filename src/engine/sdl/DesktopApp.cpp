@@ -5,9 +5,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +38,13 @@ namespace {
 
 // A frame longer than this (a debugger stop, a stalled machine) counts as this long.
 constexpr double kMaxRealStep = 0.25;
+
+// Asked to stop from outside: a kill's polite form, the terminal or the session going away. The
+// handler only notes the signal; the main loop ends the program the orderly way.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void noteStopSignal(int signal) { gStopSignal = signal; }
 
 // Splits UTF-8 text into pieces that fit an SDL text event, never inside a character.
 std::vector<std::string> textEventChunks(const std::string& text) {
@@ -146,6 +156,7 @@ bool DesktopApp::start(AppDelegate& delegate) {
         exitCode_ = 1;
         return false;
     }
+    installStopSignals();
     sdlSystems_ = SDL_INIT_EVENTS | SDL_INIT_TIMER | (options_.headless ? 0 : SDL_INIT_VIDEO);
     if (SDL_InitSubSystem(sdlSystems_) != 0) {
         logError("window", std::string("no display to open the window on (") + SDL_GetError() +
@@ -246,7 +257,33 @@ void DesktopApp::deliver(SDL_Event& event) {
     input_->handle(event);
 }
 
+void DesktopApp::installStopSignals() {
+    // Ours instead of SDL's, which would turn them into a quit event only sometimes.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    gStopSignal = 0;
+    static_assert(std::size(kStopSignals) == kStopSignalCount);
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &action, &previousSignals_[i]);
+    signalsInstalled_ = true;
+}
+
+void DesktopApp::restoreStopSignals() {
+    if (!signalsInstalled_) return;
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &previousSignals_[i], nullptr);
+    signalsInstalled_ = false;
+    gStopSignal = 0;
+}
+
 bool DesktopApp::frame() {
+    if (const int signal = gStopSignal; signal != 0 && !quitting_) {
+        gStopSignal = 0;
+        logInfo("app", std::string("asked to stop (") + strsignal(signal) + "); closing");
+        quit(0);
+    }
     if (!started_ || quitting_) return false;
     Director* director = Director::getInstance();
 
@@ -343,7 +380,12 @@ void DesktopApp::drawFrame() {
 }
 
 void DesktopApp::shutdown() {
-    if (sdlSystems_ == 0) return;
+    if (sdlSystems_ == 0) {
+        restoreStopSignals();
+        return;
+    }
+    // The orderly end, whatever asked for it, while the scene can still save what it holds.
+    if (started_ && delegate_) delegate_->applicationWillTerminate();
     if (started_ && elapsed_ > 0) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
         logDebug("app", std::to_string(framesShown_) + " frames shown in " + std::to_string(seconds) +
@@ -365,6 +407,7 @@ void DesktopApp::shutdown() {
     SDL_QuitSubSystem(sdlSystems_);
     sdlSystems_ = 0;
     started_ = false;
+    restoreStopSignals();
 }
 
 // ---- scripted sessions ----
