@@ -18,12 +18,16 @@
 #include "engine/core/Scene.h"
 #include "engine/events/KeyCode.h"
 #include "home/MainScene.h"
+#include "dialogs/HelpView.h"
+#include "home/DailyChestView.h"
 #include "home/ShopView.h"
 #include "home/OpenRewardView.h"
 #include "home/RewardItem.h"
 #include "home/SignLayer.h"
 #include "home/SpinView.h"
 #include "play/FightLayer.h"
+#include "profile/PlayerName.h"
+#include "promo/MoreGame.h"
 #include "ui/DesignResolution.h"
 
 namespace {
@@ -567,6 +571,47 @@ TEST_F(MainSceneTest, TheBackKeyOnTheSpinWaitsForTheRewardAsTheBackButtonDoes) {
     pressBack();
     frames(2);
     EXPECT_EQ(topViewType(), MainScene::kViewTypeId) << "once paid, the key leaves as the button";
+}
+
+TEST_F(MainSceneTest, EachButtonOpensItsView) {
+    setSettingOptionString(SettingOption::lastSignTime, MYGAMESAPCE::timeText(now_));
+    // The view on top, whatever its type shares with others.
+    auto topIs = [](auto* sample) {
+        zen::Node* wrapper = stack()->getPopRootNode()->getChildByTag(stack()->getCurTag());
+        zen::Node* top = wrapper ? wrapper->getChildByTag(PopViewManage::kViewTag) : nullptr;
+        return dynamic_cast<decltype(sample)>(top) != nullptr;
+    };
+    struct Case {
+        const char* button;
+        bool pp;
+        std::function<bool()> opened;
+    };
+    const Case cases[] = {
+        {"Button_sign", false, [&] { return topIs(static_cast<SignLayer*>(nullptr)); }},
+        {"Button_spin", false, [&] { return topIs(static_cast<SpinView*>(nullptr)); }},
+        {"Button_chest", false, [&] { return topIs(static_cast<DailyChestView*>(nullptr)); }},
+        {"Inof_bg_2", false, [&] { return topIs(static_cast<PlayerName*>(nullptr)); }},
+        {"Help", false, [&] { return topIs(static_cast<HelpView*>(nullptr)); }},
+        {"Game_ad", false, [&] { return topIs(static_cast<MoreGame*>(nullptr)); }},
+        {"Button_shop", true, [&] { return topIs(static_cast<ShopView*>(nullptr)); }},
+        {"BuyGems", true, [&] { return topIs(static_cast<ShopView*>(nullptr)); }},
+        // Without the cash features the shop stays shut.
+        {"Button_shop", false, [] { return topViewType() == MainScene::kViewTypeId; }},
+        {"BuyGems", false, [] { return topViewType() == MainScene::kViewTypeId; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.pp ? " with PP" : ""));
+        setIsTurnPP(c.pp);
+        MainScene* view = startHome();
+        ASSERT_NE(view, nullptr);
+        if (std::string(c.button) == "Help") {
+            ASSERT_TRUE(tap("Button_setting"));
+            advance(0.6);
+        }
+        const bool tapped = tap(c.button);
+        advance(0.4);
+        EXPECT_TRUE(tapped && c.opened());
+    }
 }
 
 TEST_F(MainSceneTest, ContinueOpensThePlayScreenAndItsWayHomeBuildsAFreshHomeScreen) {

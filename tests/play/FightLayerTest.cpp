@@ -101,6 +101,36 @@ TEST_F(FightLayerTest, AFreshRunDealsABoardUnderTheBannerAndSavesItAsDealt) {
     EXPECT_EQ(view->pauseButton->getOpacity(), 255);
 }
 
+TEST_F(FightLayerTest, TheHintComesFiveSecondsAfterTheDropInEndsAndEveryFiveAfterThat) {
+    MYGAMESAPCE::setSettingOptionBool(SettingOption::isNeedGuide, false);
+    FightLayer* view = openScreen();
+    ASSERT_NE(view, nullptr);
+    const GameEngine& engine = view->getGameEngine();
+    // Banner and drop-in: the board is locked and nothing hints.
+    double waited = 0;
+    while (view->isTouchLocked() && waited < 10) {
+        EXPECT_FALSE(engine.isHinting());
+        advance(kFrame);
+        waited += kFrame;
+    }
+    ASSERT_FALSE(view->isTouchLocked()) << "the drop-in ended";
+    ASSERT_GT(waited, 1.0);
+
+    struct Step {
+        double after;
+        bool hinting;
+    };
+    // From the end of the drop-in: shown from 5 s to 10 s, again from 15 s.
+    const Step steps[] = {{4.9, false}, {0.2, true}, {4.7, true}, {0.2, false}, {4.8, false},
+                          {0.2, true}};
+    double at = 0;
+    for (const Step& step : steps) {
+        advance(step.after);
+        at += step.after;
+        EXPECT_EQ(engine.isHinting(), step.hinting) << at << " s after the drop-in";
+    }
+}
+
 TEST_F(FightLayerTest, OneTapRemovesAGroupAtOnceAndTheBoardGoesOn) {
     FightLayer* view = openPlanted(false);
     ASSERT_NE(view, nullptr);
