@@ -175,14 +175,20 @@ int starNodes(FightLayer* view) {
     return n;
 }
 
-void BM_PlayFrameMidChain(benchmark::State& state) {
-    PlayServices services("chain");
+// A headless Director at 450 x 800 running the stack's scene over the services.
+zen::Director* startHeadless(PlayServices& services) {
     zen::Director* director = zen::Director::getInstance();
     director->reset();
     director->setFrameSize({450, 800});
     DesignResolution::apply();
     services.start(true);
     PlayServices::buildScene();
+    return director;
+}
+
+void BM_PlayFrameMidChain(benchmark::State& state) {
+    PlayServices services("chain");
+    zen::Director* director = startHeadless(services);
     FightLayer* view = startChain();
     if (!view) {
         state.SkipWithError("the play screen did not build");
@@ -205,16 +211,11 @@ void BM_PlayFrameMidChain(benchmark::State& state) {
 BENCHMARK(BM_PlayFrameMidChain)->Unit(benchmark::kMicrosecond);
 
 // The save the play screen writes after each removal once its board has settled: the board's
-// 100 cells read out, scrambled, encoded and the file replaced atomically (written, synced,
-// renamed). It runs on the main thread between two frames.
+// 100 cells read out, scrambled, encoded and the file replaced atomically (a temporary file
+// renamed over it, without waiting for the disk). It runs on the main thread between two frames.
 void BM_PlayScreenSaveAfterARemoval(benchmark::State& state) {
     PlayServices services("save");
-    zen::Director* director = zen::Director::getInstance();
-    director->reset();
-    director->setFrameSize({450, 800});
-    DesignResolution::apply();
-    services.start(true);
-    PlayServices::buildScene();
+    startHeadless(services);
     FightLayer* view = openChainBoard();
     if (!view) {
         state.SkipWithError("the play screen did not build");

@@ -516,15 +516,19 @@ TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWit
         }
         return nullptr;
     };
+    // The program started, and "Continue" tapped on its home screen.
+    auto continueFromHome = [&](ZintraApp& game, DesktopApp& app) -> FightLayer* {
+        if (!app.start(game)) return nullptr;
+        frames(app, 2);
+        if (!zen::testing::tapNode("Continue")) return nullptr;
+        return playable(app);
+    };
     std::vector<int> played(LevelData::kCellCount);
     int coinsRemoved = 0;
     {
         ZintraApp game;
         DesktopApp app(options(true));
-        ASSERT_TRUE(app.start(game));
-        frames(app, 2);
-        ASSERT_TRUE(zen::testing::tapNode("Continue"));
-        FightLayer* play = playable(app);
+        FightLayer* play = continueFromHome(game, app);
         ASSERT_NE(play, nullptr);
         // A first run shows the guide, which takes only its own group; else the first group.
         GameEngine& board = play->getGameEngine();
@@ -567,10 +571,7 @@ TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWit
     UserDefault::destroyInstance();
     ZintraApp game;
     DesktopApp app(options(true));
-    ASSERT_TRUE(app.start(game));
-    frames(app, 2);
-    ASSERT_TRUE(zen::testing::tapNode("Continue"));
-    FightLayer* play = playable(app);
+    FightLayer* play = continueFromHome(game, app);
     ASSERT_NE(play, nullptr);
     std::vector<int> restored(LevelData::kCellCount);
     play->getGameEngine().getSaveData(restored.data());
