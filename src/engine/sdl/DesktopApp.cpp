@@ -132,18 +132,14 @@ bool DesktopApp::start(AppDelegate& delegate) {
         }
     }
     // Boards, chests and spins differ from run to run unless --seed asks for a repeat.
-    uint32_t seed = 0;
     if (options_.seed) {
-        seed = *options_.seed;
-        Random::seed(seed);
+        Random::seed(*options_.seed);
+        logInfo("app", "random seed " + std::to_string(*options_.seed) + " from --seed: the run repeats");
     } else {
-        seed = Random::seedFromSystem();
-    }
-    if (options_.seed)
-        logInfo("app", "random seed " + std::to_string(seed) + " from --seed: the run repeats");
-    else
+        const uint32_t seed = Random::seedFromSystem();
         logInfo("app", "random seed " + std::to_string(seed) +
                            "; boards and shuffles draw fresh from the system (--seed N repeats a run)");
+    }
 
     if (!options_.scriptFile.empty() && !openScript()) {
         exitCode_ = 2;
@@ -258,7 +254,8 @@ void DesktopApp::deliver(SDL_Event& event) {
 }
 
 void DesktopApp::installStopSignals() {
-    // Ours instead of SDL's, which would turn them into a quit event only sometimes.
+    // Ours instead of SDL's, which would make SIGINT and SIGTERM a quit event and leave SIGHUP
+    // to end the program on the spot; here all three take the orderly way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     gStopSignal = 0;
     static_assert(std::size(kStopSignals) == kStopSignalCount);
