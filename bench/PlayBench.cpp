@@ -1,5 +1,5 @@
 // The play screen's costs: one frame in the middle of a 30-star removal, headless and drawn in a
-// window, and the process's memory over 200 levels played with real taps.
+// window, the save after a removal, and the process's memory over 200 levels played with real taps.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -175,14 +175,20 @@ int starNodes(FightLayer* view) {
     return n;
 }
 
-void BM_PlayFrameMidChain(benchmark::State& state) {
-    PlayServices services("chain");
+// A headless Director at 450 x 800 running the stack's scene over the services.
+zen::Director* startHeadless(PlayServices& services) {
     zen::Director* director = zen::Director::getInstance();
     director->reset();
     director->setFrameSize({450, 800});
     DesignResolution::apply();
     services.start(true);
     PlayServices::buildScene();
+    return director;
+}
+
+void BM_PlayFrameMidChain(benchmark::State& state) {
+    PlayServices services("chain");
+    zen::Director* director = startHeadless(services);
     FightLayer* view = startChain();
     if (!view) {
         state.SkipWithError("the play screen did not build");
@@ -203,6 +209,21 @@ void BM_PlayFrameMidChain(benchmark::State& state) {
     state.counters["stars_at_window_end"] = starsAtEnd;
 }
 BENCHMARK(BM_PlayFrameMidChain)->Unit(benchmark::kMicrosecond);
+
+// The save the play screen writes after each removal once its board has settled: the board's
+// 100 cells read out, scrambled, encoded and the file replaced atomically (a temporary file
+// renamed over it, without waiting for the disk). It runs on the main thread between two frames.
+void BM_PlayScreenSaveAfterARemoval(benchmark::State& state) {
+    PlayServices services("save");
+    startHeadless(services);
+    FightLayer* view = openChainBoard();
+    if (!view) {
+        state.SkipWithError("the play screen did not build");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(view->saveData());
+}
+BENCHMARK(BM_PlayScreenSaveAfterARemoval)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same scene in a real window at 450 × 800, each frame updated, drawn and presented.
 class ChainInAWindow : public zen::AppDelegate {

@@ -2,12 +2,14 @@
 // scene.
 #include "app/ZintraApp.h"
 
+#include "data/BoardServices.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameView.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
 #include "home/MainScene.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/MoxuManager.h"
@@ -26,6 +28,8 @@ bool ZintraApp::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
     DesignResolution::apply();
+    // The board draws from the engine's seeded generator, so --seed repeats its boards too.
+    MYGAMESAPCE::installBoardServices();
     Orvane::DesktopHost::installFromOptions(host_);
     // The host's "not ready" and similar notices reach the player as the game's own toasts.
     AndroidMoxuSDK::setToastSink(
@@ -44,6 +48,17 @@ bool ZintraApp::applicationDidFinishLaunching() {
     }
     director->runWithScene(scene);
     return true;
+}
+
+void ZintraApp::applicationDidEnterBackground() {
+    Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+        PopViewManage::kEventAppLeaving);
+    AppDelegate::applicationDidEnterBackground();
+}
+
+void ZintraApp::applicationWillTerminate() {
+    Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+        PopViewManage::kEventAppLeaving);
 }
 
 void ZintraApp::onSdkInitialised(bool success) {

@@ -12,7 +12,9 @@ class Scene;
 }
 
 // Going to the background and coming back keep the engine's defaults: the loop, the drawing, the
-// music and every effect pause and resume where they were; nothing is saved or reloaded.
+// music and every effect pause and resume where they were, and nothing is reloaded. Going to the
+// background and ending both ask the screens to save the player's run first: a program in the
+// background may be ended without another word.
 class ZintraApp : public zen::AppDelegate {
 public:
     static constexpr const char* kTitle = "Zintra";
@@ -28,6 +30,8 @@ public:
     // host's exchange file needs, is chosen by then), starts the SDK facade without waiting for
     // its answer, and runs the first scene.
     bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillTerminate() override;
 
     // The SDK's answer: one log line, and the cash features on or off for this run.
     static void onSdkInitialised(bool success);

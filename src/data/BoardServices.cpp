@@ -10,9 +10,10 @@ namespace MYGAMESAPCE {
 
 void installBoardRandom() {
     // One shared generator for the whole game: the economy's draws and the board's coin picks
-    // come from the same sequence as the engine's.
+    // come from the same sequence as the engine's, and so do the seeds of local shuffles when
+    // a run is replayed from a given seed.
     RandomSources::setSharedGenerator(&zen::Random::shared());
-    RandomSources::setSeedSource([] { return zen::Random::systemRandom32(); });
+    RandomSources::setSeedSource([] { return zen::Random::freshSeed(); });
 }
 
 void installBoardServices() {

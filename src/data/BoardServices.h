@@ -9,7 +9,8 @@ namespace MYGAMESAPCE {
 void installBoardServices();
 
 // Only the randomness part: the board's shared generator becomes the engine's, and its fresh
-// twisters are seeded from the engine's system random device.
+// twisters are seeded from the engine's system random device (from the shared generator when
+// the run was given a seed).
 void installBoardRandom();
 
 }  // namespace MYGAMESAPCE

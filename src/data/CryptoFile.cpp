@@ -28,12 +28,12 @@ size_t CryptoFile::readCap(size_t len) {
     return text < kSmallestCap / 2 ? kSmallestCap : 2 * text;
 }
 
-bool CryptoFile::write(const void* data, size_t len) const {
+bool CryptoFile::write(const void* data, size_t len, zen::FileUtils::Sync sync) const {
     std::vector<unsigned char> copy(len);
     if (len > 0) std::memcpy(copy.data(), data, len);
     scramble(copy.data(), len);
     const std::string text = Base64_encode(copy.data(), len);
-    if (!zen::FileUtils::getInstance()->writeStringToFile(text, path)) {
+    if (!zen::FileUtils::getInstance()->writeStringToFile(text, path, sync)) {
         zen::logError("save", "could not write " + path + "; the previous save is kept");
         return false;
     }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/services/FileUtils.h"
+
 class CryptoFile {
 public:
     enum class ReadOutcome { Read, Missing, Refused };
@@ -12,8 +14,9 @@ public:
 
     // Scrambles `len` bytes and replaces the file with their Base64 text. The replacement is
     // atomic, so a failed or interrupted write leaves the previous file. False (with one log
-    // line) when the file could not be written.
-    bool write(const void* data, size_t len) const;
+    // line) when the file could not be written. `sync` as for FileUtils' writes.
+    bool write(const void* data, size_t len,
+               zen::FileUtils::Sync sync = zen::FileUtils::Sync::Durable) const;
 
     // Loads exactly `len` bytes into `dst`. False, with `dst` untouched, for a missing file (in
     // silence) or a refused one (one log line): empty, unreadable, far larger than `len` bytes

@@ -121,13 +121,13 @@ bool isLevelRecordPlausible(const LevelData& data) {
     return true;
 }
 
-bool writeSaveData(const LevelData& data) {
+bool writeSaveData(const LevelData& data, zen::FileUtils::Sync sync) {
     if (!saveIsUsable()) {
         zen::logWarn("save", "the run is not saved while the stored progress cannot be read");
         return false;
     }
     const LevelRecordBytes bytes = encodeLevelRecord(data);
-    return CryptoFile(getSaveDataPath(), getCryptKey()).write(bytes.data(), bytes.size());
+    return CryptoFile(getSaveDataPath(), getCryptKey()).write(bytes.data(), bytes.size(), sync);
 }
 
 bool readSaveData(LevelData& data) {

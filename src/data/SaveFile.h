@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/LevelData.h"
+#include "engine/services/FileUtils.h"
 
 constexpr size_t kLevelRecordSize = 412;
 using LevelRecordBytes = std::array<std::uint8_t, kLevelRecordSize>;
@@ -34,8 +35,10 @@ bool isLevelRecordPlausible(const LevelData& data);
 // While the stored progress cannot be read (isProgressLoaded) the save file is left alone: it
 // reads as absent, and is neither written nor removed.
 
-// Writes the run to the save file; false (logged) when it could not be written.
-bool writeSaveData(const LevelData& data);
+// Writes the run to the save file; false (logged) when it could not be written. The play
+// screen's saves as it goes are Atomic (see FileUtils), its save on leaving the program Durable.
+bool writeSaveData(const LevelData& data,
+                   zen::FileUtils::Sync sync = zen::FileUtils::Sync::Durable);
 // Reads the run back into `data`. False, with `data` untouched, when the file is missing, or
 // cannot be used: unreadable, oversized, cut, with anything after its record, or holding a run
 // the game cannot have written. Such a file is set aside (FileUtils::setAside, under the time)

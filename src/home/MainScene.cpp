@@ -649,15 +649,9 @@ void MainScene::onKeyReleased(zen::KeyCode key, zen::Event* /*event*/) {
         c_setting(nullptr);
         return;
     }
-    switch (stack->getCurViewTypeID()) {
-        case kViewTypeId:
-        case 16:
-        case 17:
-        case 18:
-            return;  // the home screen itself and the views that keep the back key to themselves
-        default:
-            stack->popView();
-    }
+    if (stack->passBackKeyToPopup()) return;
+    // Nothing over the home screen: the key shuts the settings panel, and never the screen.
+    if (isSettingsOpen()) c_setting(nullptr);
 }
 
 // ---------------------------------------------------------------- popups

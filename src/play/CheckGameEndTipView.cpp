@@ -52,16 +52,17 @@ void CheckGameEndTipView::onUILoaded() {
     if (videoButton) videoButton->addClickEventListener([this](zen::Widget*) { onVideoTapped(); });
     if (turningLight) turningLight->runAction(zen::forever(zen::rotateBy(kTurnSeconds, 360.0f)));
     addRing();
+    startTicking();
+}
+
+void CheckGameEndTipView::startTicking() {
     schedule([this](float) { onSecondTicked(); }, kTickSeconds, kTickKey);
 }
 
 void CheckGameEndTipView::addRing() {
     if (!countdownText || !countdownText->getParent()) {
         zen::logError(kLogTag, "end tip has no 'text_time'; the offer still runs out on time");
-        // The answer must come even without its ring.
-        runAction(
-            zen::tagged(zen::seq(zen::delay(kOfferSeconds), zen::call([this] { onRingFilled(); })),
-                        kRingActionTag));
+        runRing(kOfferSeconds);
         return;
     }
     ring_ = zen::ProgressTimer::create(zen::Sprite::create(kRingPicture));
@@ -71,8 +72,18 @@ void CheckGameEndTipView::addRing() {
     ring_->setPercentage(0);
     ring_->setPosition(countdownText->getPosition());
     countdownText->getParent()->addChild(ring_, countdownText->getLocalZOrder() - 1);
+    runRing(kOfferSeconds);
+}
+
+void CheckGameEndTipView::runRing(float seconds) {
+    if (!ring_) {
+        // The answer must come even without its ring.
+        runAction(zen::tagged(zen::seq(zen::delay(seconds), zen::call([this] { onRingFilled(); })),
+                              kRingActionTag));
+        return;
+    }
     ring_->runAction(zen::tagged(
-        zen::seq(zen::progressTo(kOfferSeconds, 100.0f), zen::call([this] { onRingFilled(); })),
+        zen::seq(zen::progressTo(seconds, 100.0f), zen::call([this] { onRingFilled(); })),
         kRingActionTag));
 }
 
@@ -140,7 +151,11 @@ void CheckGameEndTipView::onSecondTicked() {
     closeView();
 }
 
-void CheckGameEndTipView::onRingFilled() { answer(false); }
+void CheckGameEndTipView::onRingFilled() {
+    // The offer is over with its answer: a video started now could only be watched for nothing.
+    if (videoButton) videoButton->setTouchEnabled(false);
+    answer(false);
+}
 
 void CheckGameEndTipView::onCloseTapped() {
     // The answer may take the tip away itself; it must live until it has closed.
@@ -150,7 +165,9 @@ void CheckGameEndTipView::onCloseTapped() {
 }
 
 void CheckGameEndTipView::onVideoTapped() {
-    // Taking the offer ends the clock: from now on only the video decides the answer.
+    if (answered_ || waitingForVideo_) return;
+    // The clock holds while the video plays: the player must not lose the offer to it.
+    waitingForVideo_ = true;
     stopCountdown();
     if (videoButton) videoButton->setTouchEnabled(false);
     SceneEventLog::send(kScene, SceneStage::VideoRequested, kItemName);
@@ -163,17 +180,21 @@ void CheckGameEndTipView::onVideoTapped() {
 }
 
 void CheckGameEndTipView::onVideoAnswered(bool watched) {
-    zen::RefPtr<CheckGameEndTipView> keep(this);
-    if (watched) {
-        SceneEventLog::send(kScene, SceneStage::VideoSucceeded, kItemName);
-        MYGAMESAPCE::setSettingOptionInt(
-            SettingOption::numItem_2,
-            MYGAMESAPCE::getSettingOptionInt(SettingOption::numItem_2) + 1);
-        zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
-            PopViewManage::kEventUpdateProps);
+    if (!waitingForVideo_) return;
+    waitingForVideo_ = false;
+    if (!watched) {
+        // Only a watched video ends the offer; a failed or skipped one hands it back, with the
+        // time it had left.
+        resumeCountdown();
+        return;
     }
-    // With the clock stopped, a video that failed must still close the offer.
-    answer(watched);
+    zen::RefPtr<CheckGameEndTipView> keep(this);
+    SceneEventLog::send(kScene, SceneStage::VideoSucceeded, kItemName);
+    MYGAMESAPCE::setSettingOptionInt(SettingOption::numItem_2,
+                                     MYGAMESAPCE::getSettingOptionInt(SettingOption::numItem_2) + 1);
+    zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+        PopViewManage::kEventUpdateProps);
+    answer(true);
     closeView();
 }
 
@@ -181,6 +202,13 @@ void CheckGameEndTipView::stopCountdown() {
     unschedule(kTickKey);
     if (ring_) ring_->stopActionByTag(kRingActionTag);
     stopActionByTag(kRingActionTag);
+    ringHeldAt_ = ring_ ? ring_->getPercentage() : 0.0f;
+}
+
+void CheckGameEndTipView::resumeCountdown() {
+    if (videoButton) videoButton->setTouchEnabled(true);
+    startTicking();
+    runRing(kOfferSeconds * (100.0f - ringHeldAt_) / 100.0f);
 }
 
 void CheckGameEndTipView::answer(bool result) {

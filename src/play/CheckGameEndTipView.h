@@ -14,8 +14,9 @@
 // Not pushed: the play screen adds it straight to the stack root above everything, so it brings
 // its own shade and pop-in, and closing it only takes it off its parent.
 //
-// It answers exactly once: false when the ring fills or the player closes it, or the outcome of
-// the video once the player took the offer (taking it stops the ring and the countdown).
+// It answers exactly once: true when a video offered by it was watched, false when the ring
+// fills or the player closes it. The ring and the countdown hold while a video plays; a video
+// that fails or is skipped leaves the tip open, its offer usable until the ring runs out.
 class CheckGameEndTipView : public BaseView<zen::Node> {
 public:
     static constexpr int kViewTypeId = 22;
@@ -56,6 +57,9 @@ public:
 private:
     CheckGameEndTipView();
     void addRing();
+    // The ring fills over `seconds` from where it stands, then answers false.
+    void runRing(float seconds);
+    void startTicking();
     void appear();
     void onSecondTicked();
     void onRingFilled();
@@ -63,10 +67,13 @@ private:
     void onVideoTapped();
     void onVideoAnswered(bool watched);
     void stopCountdown();
+    void resumeCountdown();
     void answer(bool result);
 
     std::function<void(bool)> answer_;
     zen::ProgressTimer* ring_ = nullptr;  // a child of the layout, which owns it
+    float ringHeldAt_ = 0.0f;  // percent, while a video plays
     bool appeared_ = false;
     bool answered_ = false;
+    bool waitingForVideo_ = false;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "board/RandomSources.h"
@@ -328,6 +329,8 @@ void FightLayer::onEnter() {
     listeners_[1] = addViewEventListener(PopViewManage::kEventUpdateGems, [this] { updateGems(); });
     listeners_[2] =
         addViewEventListener(PopViewManage::kEventUpdateProps, [this] { updateItems(); });
+    listeners_[3] =
+        addViewEventListener(PopViewManage::kEventAppLeaving, [this] { saveIfSettled(); });
 
     if (isResumed_) {
         isResumed_ = false;
@@ -368,6 +371,8 @@ void FightLayer::initStage() {
             } else if (d->isChest) {
                 star->setIsChest(true);
             }
+            // Its coin is credited with the board it leaves behind (commitBoard).
+            star->setPaysCoin(false);
             star->setPosition(Star::cellPosition(row, col));
             star->setName(kStarName);
             blockNode->addChild(star, kStarZOrder);
@@ -379,11 +384,13 @@ bool FightLayer::readData() {
     return keepsSave_ && MYGAMESAPCE::readSaveData(gameLogic_->levelData());
 }
 
-bool FightLayer::saveData() {
+bool FightLayer::saveData() { return writeRun(zen::FileUtils::Sync::Atomic); }
+
+bool FightLayer::writeRun(zen::FileUtils::Sync sync) {
     if (!keepsSave_) return false;
     LevelData& data = gameLogic_->levelData();
     gameEngine_->getSaveData(data.cells.data());
-    return MYGAMESAPCE::writeSaveData(data);
+    return MYGAMESAPCE::writeSaveData(data, sync);
 }
 
 void FightLayer::resetData(bool replay) {
@@ -391,6 +398,8 @@ void FightLayer::resetData(bool replay) {
     isUsingItem_ = false;
     isPreSelected_ = false;
     isTouchLocked_ = false;
+    moveInFlight_ = false;
+    boardOver_ = false;
     if (blockNode) {
         std::vector<zen::Node*> doomed;
         for (const zen::RefPtr<zen::Node>& child : blockNode->getChildren())
@@ -577,7 +586,9 @@ void FightLayer::onTouchNothing() {
 }
 
 void FightLayer::onKeyReleased(zen::KeyCode key, zen::Event* /*event*/) {
-    if (key == zen::KeyCode::Back) c_pause();
+    if (key != zen::KeyCode::Back) return;
+    // A popup over the board answers the key first; pause opens only over the board itself.
+    if (!PopViewManage::getInstance()->passBackKeyToPopup()) c_pause();
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -646,6 +657,10 @@ void FightLayer::doDestroyStars() {
     isTouchLocked_ = true;
     hasChestReward_ = false;
     hasComboReward_ = false;
+    moveInFlight_ = true;
+    std::vector<StarData*> removed;
+    gameEngine_->getSelectedStars(&removed);
+    for (const StarData* d : removed) pendingCoins_ += d->isCoin ? 1 : 0;
     auto self = weakSelf<FightLayer>();
     const int n = gameEngine_->destroySelectedStars([self](int count, bool hadChest) {
         if (FightLayer* view = self.get()) view->onGroupRemoved(count, hadChest);
@@ -854,6 +869,7 @@ void FightLayer::hint() {
 // ---------------------------------------------------------------- level end
 
 void FightLayer::setOverSocre(int bonus, bool final) {
+    boardOver_ = true;
     if (!overAddText) {
         // Without the label the board still has to end.
         if (final) {
@@ -898,7 +914,9 @@ void FightLayer::setOverSocre(int bonus, bool final) {
 }
 
 void FightLayer::callfunc(bool boardEnded) {
+    moveInFlight_ = false;
     if (!boardEnded) {
+        commitBoard();
         isTouchLocked_ = false;
         hint();
         if (hasComboReward_) {
@@ -915,8 +933,10 @@ void FightLayer::callfunc(bool boardEnded) {
         showGameOver();
         // At once: quitting the app on the game-over popup must not bring the failed board back.
         deleteSave();
+        payPendingMove();
         return;
     }
+    if (!keepsSave_ || saveNextLevel()) payPendingMove();
     const std::string level = std::to_string(gameLogic_->level());
     umeng::MobClickCpp::finishLevel(level.c_str());
     if (gameLogic_->score() > MYGAMESAPCE::getMaxSocre())
@@ -1123,6 +1143,58 @@ void FightLayer::deleteSave() {
     if (keepsSave_) MYGAMESAPCE::removeSaveData();
 }
 
+// ---------------------------------------------------------------- keeping the run
+
+void FightLayer::commitBoard(zen::FileUtils::Sync sync) {
+    if (keepsSave_ && !writeRun(sync)) {
+        zen::logWarn(kLogTag, "the board was not saved; what its move earned is credited with "
+                              "the next save");
+        return;
+    }
+    payPendingMove();
+}
+
+void FightLayer::payPendingMove() {
+    if (pendingHammer_) {
+        pendingHammer_ = false;
+        const int owned = MYGAMESAPCE::getSettingOptionInt(SettingOption::numItem_3);
+        if (owned > 0) MYGAMESAPCE::setSettingOptionInt(SettingOption::numItem_3, owned - 1);
+        updateItems();
+    }
+    if (pendingCoins_ > 0) {
+        MYGAMESAPCE::gemsAdd(std::exchange(pendingCoins_, 0), Star::kCoinGemSource);
+        zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+            PopViewManage::kEventUpdateGems);
+    }
+}
+
+bool FightLayer::saveNextLevel() {
+    if (!keepsSave_) return false;
+    GameLogic next;
+    next.levelData() = gameLogic_->levelData();
+    next.setNextLevel();
+    next.levelData().cells.fill(LevelData::kEmptyCell);
+    return MYGAMESAPCE::writeSaveData(next.levelData(), zen::FileUtils::Sync::Atomic);
+}
+
+void FightLayer::saveIfSettled() {
+    if (moveInFlight_ || boardOver_) {
+        zen::logInfo(kLogTag, "leaving with a move under way or the board over: the run stays "
+                              "as last saved");
+        return;
+    }
+    // The program may not run again for a while: this one waits for the disk.
+    commitBoard(zen::FileUtils::Sync::Durable);
+}
+
+void FightLayer::endBoardIfStuck() {
+    if (!gameEngine_ || gameEngine_->hasRemovableGroup() || boardOver_) return;
+    zen::logInfo(kLogTag, "the restored board has no group left; its end of board runs now");
+    stopHint();
+    isTouchLocked_ = true;
+    gameEngine_->checkGameIsOver();
+}
+
 // ---------------------------------------------------------------- resume
 
 void FightLayer::askToResume() {
@@ -1131,6 +1203,7 @@ void FightLayer::askToResume() {
     if (!tips) {
         zen::logError(kLogTag, "the resume question did not load; the saved board stays");
         hint();
+        endBoardIfStuck();
         return;
     }
     tips->setContent(kResumeQuestion);
@@ -1148,13 +1221,21 @@ void FightLayer::askToResume() {
 void FightLayer::onResumeAnswered(bool keep) {
     // Whatever the ad says later, the board in front of the player is in play meanwhile.
     hint();
-    if (keep) return;
+    if (keep) {
+        endBoardIfStuck();
+        return;
+    }
     SceneEventLog::send(kResumeScene, SceneStage::VideoRequested);
     auto self = weakSelf<FightLayer>();
     MoxuManager::showAd(
         MoxuManager::RewardVideo, kResumeScene,
         [self](bool watched) {
-            if (FightLayer* view = self.get(); view && watched) view->startOver();
+            FightLayer* view = self.get();
+            if (!view) return;
+            if (watched)
+                view->startOver();
+            else
+                view->endBoardIfStuck();
         },
         lifetime());
 }
@@ -1253,6 +1334,8 @@ void FightLayer::startShuffle() {
     stopHint();
     // The board check after the glide unlocks the board, or ends it.
     gameEngine_->shuffleData();
+    // The records have their new cells already; the stars only glide there.
+    commitBoard();
 }
 
 void FightLayer::setUseItemEff(StarData* target) {
@@ -1287,15 +1370,21 @@ void FightLayer::useItem(int colour) {
     }
     umeng::MobClickCpp::use(kBoosters[static_cast<size_t>(index)].itemName, 1,
                             MYGAMESAPCE::getItemPrice(usingItem_));
-    const int owned = MYGAMESAPCE::getSettingOptionInt(usingItem_);
-    if (owned > 0) MYGAMESAPCE::setSettingOptionInt(usingItem_, owned - 1);
-    updateItems();
+    if (!wand) {
+        // The hammer is spent with its removal, once that board is saved.
+        pendingHammer_ = true;
+    } else {
+        const int owned = MYGAMESAPCE::getSettingOptionInt(usingItem_);
+        if (owned > 0) MYGAMESAPCE::setSettingOptionInt(usingItem_, owned - 1);
+        updateItems();
+    }
 
     if (wand) {
         StarData* d = marked.front();
         isTouchLocked_ = true;
         d->color = static_cast<unsigned>(colour);
         d->isSelected = false;
+        commitBoard();
         auto self = weakSelf<FightLayer>();
         if (auto* star = dynamic_cast<Star*>(d->star)) {
             star->changeColor([self] {

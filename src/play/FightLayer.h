@@ -18,6 +18,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -93,6 +94,8 @@ public:
     // --- board ---
     void initStage();
     bool readData();
+    // The run as it stands, written at once: whole or not at all, but without waiting for the
+    // disk (leaving the program waits for it).
     bool saveData();
     void resetData(bool replay);
     void showLevelLayer();
@@ -334,9 +337,9 @@ private:
     std::vector<std::pair<zen::WeakPtr<zen::Node>, std::uint8_t>> playOpacity_;
     zen::WeakPtr<zen::Label> scoreLabel_;
     zen::Sprite* taskFinger_ = nullptr;  // owned by the task button
-    // Theme, gems and boosters, heard only while the screen is shown. Held, so a listener the
-    // dispatcher has dropped meanwhile is still the one asked to be removed.
-    std::array<zen::RefPtr<zen::EventListenerCustom>, 3> listeners_{};
+    // Theme, gems, boosters and the program leaving, heard only while the screen is shown. Held,
+    // so a listener the dispatcher has dropped meanwhile is still the one asked to be removed.
+    std::array<zen::RefPtr<zen::EventListenerCustom>, 4> listeners_{};
 
     bool keepsSave_ = true;
     bool isCheckTouch_ = false;
@@ -368,4 +371,27 @@ private:
     void startOver();
     // The detached screen never touches the player's saved run.
     void deleteSave();
+
+    // --- keeping the run ---
+    // A move counts once its board is on disk: the board is written as it stands, then the
+    // gems of its coin stars and the hammer it used are credited. A save that fails keeps them
+    // for the next one, so neither ever runs ahead of the saved board and a kill loses at most
+    // the move in flight, whole.
+    void commitBoard(zen::FileUtils::Sync sync = zen::FileUtils::Sync::Atomic);
+    bool writeRun(zen::FileUtils::Sync sync);
+    void payPendingMove();
+    // A passed board: the next level with the score and its bonus, and no cells, so a restart
+    // deals the next level's board, as the reward popup's close would have.
+    bool saveNextLevel();
+    // On the program's leaving: saves the board unless a removal is under way or the board has
+    // ended (the last save then holds what a restart should find).
+    void saveIfSettled();
+    // A restored board with no group left (saved between a shuffle or a recolour and the end
+    // of its board) would wait forever for a tap; its end of board runs now.
+    void endBoardIfStuck();
+
+    int pendingCoins_ = 0;
+    bool pendingHammer_ = false;
+    bool moveInFlight_ = false;
+    bool boardOver_ = false;
 };

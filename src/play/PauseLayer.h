@@ -19,6 +19,8 @@ public:
     void setViewTypeID() override { assignViewTypeID(kViewTypeId); }
     void onUILoaded() override;
     void onEnter() override;
+    // The back key continues play, as "Button_2" does.
+    zen::Widget* getBackKeyButton() override { return continueButton; }
 
     // The mode to show, what to call when the player switches it (with the new mode), and
     // what to call when the player leaves for home.

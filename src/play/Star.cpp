@@ -19,8 +19,6 @@
 namespace {
 
 constexpr const char* kLogTag = "star";
-// The source number under which a popped coin's gem is reported.
-constexpr int kCoinGemSource = 3;
 
 zen::WeakPtr<zen::Node>& coinTarget() {
     static zen::WeakPtr<zen::Node> target;
@@ -243,7 +241,7 @@ void Star::destoryEffect(int order) {
     }
 
     if (isCoin_ && !isEndPop_) {
-        MYGAMESAPCE::gemsAdd(1, kCoinGemSource);
+        if (paysCoin_) MYGAMESAPCE::gemsAdd(1, kCoinGemSource);
         if (stage) {
             const zen::Vec2 to = stage->convertToNodeSpace(MYGAMESAPCE::CoinEndPos);
             MYGAMESAPCE::getCoinsEff(at, to, 1, stage, getCoinTarget());

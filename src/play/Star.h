@@ -78,6 +78,8 @@ public:
     // Held weakly: a counter that closes first is simply not bumped.
     static void setCoinTarget(zen::Node* target);
     static zen::Node* getCoinTarget();
+    // The source number under which a popped coin's gem is reported.
+    static constexpr int kCoinGemSource = 3;
 
     // Picture and selection frame for the record's colour in the current theme (after a theme
     // change or the colour wand). A popped node keeps the colour it showed.
@@ -110,6 +112,9 @@ public:
     }
     bool hasActionEndCallback() const { return static_cast<bool>(actionEndCallback_); }
     void setIsEndPop(bool endPop) override { isEndPop_ = endPop; }
+    // Off: a popped coin only flies to the counter, and its owner credits the gem (the play
+    // screen does, together with the board it saves). On by default.
+    void setPaysCoin(bool pays) { paysCoin_ = pays; }
     bool getIsEndPop() const { return isEndPop_; }
     void forgetData() override { starData_ = nullptr; }
 
@@ -141,6 +146,7 @@ private:
     int showCol_ = 0;
     int showColor_ = 0;
     bool isEndPop_ = false;
+    bool paysCoin_ = true;
     bool popping_ = false;
     Callback actionEndCallback_;
 };

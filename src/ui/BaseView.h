@@ -22,6 +22,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
+#include "engine/ui/Widget.h"
 #include "ui/DesignResolution.h"
 #include "ui/PopViewManage.h"
 #include "ui/ScreenFit.h"
@@ -53,6 +54,14 @@ public:
 
     // A tap outside this node closes the popup; null (the default) never closes on a tap.
     virtual zen::Node* getTouchCloseNode() { return nullptr; }
+    // The button the back key presses while this view is the topmost popup: by default its
+    // close button, under one of the names the layouts give it. Null, or a button hidden or not
+    // taking taps, leaves the key doing nothing: the view waits for a choice of the player's.
+    virtual zen::Widget* getBackKeyButton() {
+        for (const char* name : {"Button_Close", "Button_close", "backButton", "Button_back"})
+            if (auto* button = dynamic_cast<zen::Widget*>(getNodeByName(name))) return button;
+        return nullptr;
+    }
     virtual std::string csbName() const = 0;
     // Stores the view's type with assignViewTypeID.
     virtual void setViewTypeID() = 0;

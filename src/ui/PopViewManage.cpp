@@ -20,6 +20,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Widget.h"
 #include "ui/BaseView.h"
 
 namespace {
@@ -53,6 +54,26 @@ zen::Node* touchCloseNodeOf(zen::Node* view) {
     if (auto* v = dynamic_cast<BaseView<zen::Node>*>(view)) return v->getTouchCloseNode();
     if (auto* v = dynamic_cast<BaseView<zen::Layer>*>(view)) return v->getTouchCloseNode();
     return nullptr;
+}
+
+zen::Widget* backKeyButtonOf(zen::Node* view) {
+    if (auto* v = dynamic_cast<BaseView<zen::Node>*>(view)) return v->getBackKeyButton();
+    if (auto* v = dynamic_cast<BaseView<zen::Layer>*>(view)) return v->getBackKeyButton();
+    return nullptr;
+}
+
+bool takesTaps(const zen::Widget* button) {
+    return button && button->isRunning() && button->isVisibleInTree() &&
+           button->isTouchEnabled() && button->isEnabled();
+}
+
+// Through the dispatcher, so the key meets what a finger on the button would.
+void pressAsAFinger(zen::Widget* button) {
+    const zen::Size size = button->getContentSize();
+    const zen::Vec2 at = button->convertToWorldSpace(zen::Vec2(size.width / 2, size.height / 2));
+    zen::EventDispatcher& events = zen::Director::getInstance()->getEventDispatcher();
+    events.dispatchTouchBegan(PopViewManage::kBackKeyTouchId, at);
+    events.dispatchTouchEnded(PopViewManage::kBackKeyTouchId, at);
 }
 
 zen::Vec2 windowCentre() {
@@ -203,6 +224,39 @@ void PopViewManage::goToMainLayer() {
         return;
     }
     pushClearView(home);
+}
+
+zen::Node* PopViewManage::getTopPopup() const {
+    zen::Sprite* root = popRootNode_.get();
+    if (!root || tagStack_.empty()) return nullptr;
+    const std::vector<zen::Node*> children = root->getSortedChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        zen::Node* child = *it;
+        if (!child->isVisible()) continue;
+        const bool wrapper = std::find(tagStack_.begin(), tagStack_.end(), child->getTag()) !=
+                             tagStack_.end();
+        if (!wrapper) {
+            if (child->getUserData()) return child;  // a view added over the stack
+            continue;
+        }
+        if (child->getTag() == tagStack_.front()) return nullptr;  // the screen itself
+        zen::Node* view = child->getChildByTag(kViewTag);
+        if (view && view->isVisible()) return view;
+    }
+    return nullptr;
+}
+
+bool PopViewManage::passBackKeyToPopup() {
+    zen::Node* popup = getTopPopup();
+    if (!popup) return false;
+    zen::RefPtr<zen::Node> keep(popup);
+    if (zen::Widget* button = backKeyButtonOf(popup); takesTaps(button)) {
+        pressAsAFinger(button);
+    } else if (zen::Node* wrapper = popup->getParent();
+               touchCloseNodeOf(popup) && wrapper && wrapper->getParent() == popRootNode_.get()) {
+        removeWrapper(wrapper->getTag());
+    }
+    return true;
 }
 
 int PopViewManage::getCurViewTypeID() const {

@@ -33,6 +33,9 @@ public:
     static constexpr const char* kEventUpdateTheme = "COUTOM_EVENT_UPDATE_THEME";
     static constexpr const char* kEventUpdateName = "COUTOM_EVENT_UPDATE_NAME";
     static constexpr const char* kEventUpdateProps = "COUTOM_EVENT_UPDATE_PROPS";
+    // Raised by the application as the program goes to the background or is about to end:
+    // whatever holds the player's state unsaved writes it now.
+    static constexpr const char* kEventAppLeaving = "ZINTRA_EVENT_APP_LEAVING";
 
     static constexpr const char* kHomeBackground = "background/home_ui_bg.jpg";
     static constexpr const char* kPlayBackground = "background/main_ui_bg.jpg";
@@ -67,6 +70,18 @@ public:
     // one from the registered factory. Without a factory, or when it fails, the stack stays empty.
     void goToMainLayer();
     void setHomeScreenFactory(HomeScreenFactory factory) { homeFactory_ = std::move(factory); }
+
+    // The topmost view over the screen at the bottom of the stack that shows: a pushed popup, or
+    // one added over the stack (the chest, the out-of-reach tip). Null when there is none.
+    zen::Node* getTopPopup() const;
+    // The back key as the screen at the bottom hears it; a popup over the screen takes it first.
+    // Its back-key button (its close button), when that shows and takes taps, is pressed as a
+    // finger would press it; a popup that closes on a tap outside closes as by such a tap; any
+    // other popup keeps the key and nothing happens. False when no popup is over the screen,
+    // so the key is the screen's own.
+    bool passBackKeyToPopup();
+    // The touch the back key presses a button with, apart from any finger's.
+    static constexpr int kBackKeyTouchId = 1001;
 
     // Type of the top view: 0 without a root, a wrapper, a view in it, or a type.
     int getCurViewTypeID() const;

@@ -8,16 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/ZintraApp.h"
+#include "app/PlayScriptCommands.h"
+#include "app/ZintraMain.h"
+#include "board/GameEngine.h"
+#include "board/LevelData.h"
+#include "board/StarData.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "data/Sound.h"
@@ -554,35 +563,169 @@ TEST_F(DesktopProgramTest, ADataDirThatCannotBeAFolderStopsTheProgram) {
     }
 }
 
-TEST_F(DesktopProgramTest, TheSharedGeneratorIsSeededOnceFromTheSystemOrFromSeed) {
-    auto firstDraws = [&](std::optional<uint32_t> seed) {
-        Director::getInstance()->reset();
-        Random::seed(1);  // whatever ran before
-        ZintraApp game;
-        DesktopOptions o = options(true);
-        o.seed = seed;
-        o.scriptFile = writeScript("quit\n");
-        DesktopApp app(o);
-        EXPECT_TRUE(app.start(game));
+TEST_F(DesktopProgramTest, TheSameSeedDealsTheSameBoardsAndARunWithoutOneDrawsFresh) {
+    // The play screen opened alone, as `zintra --seed N --open FightLayer` does, and the board it
+    // dealt with the run's first draws after it.
+    struct Dealt {
+        std::string board;
         std::vector<uint32_t> draws;
-        for (int i = 0; i < 4; ++i) draws.push_back(uint32_t(Random::shared()()));
-        app.shutdown();
-        return draws;
     };
-    auto drawsOf = [](uint32_t seed) {
-        std::mt19937 g(seed);
-        std::vector<uint32_t> d;
-        for (int i = 0; i < 4; ++i) d.push_back(uint32_t(g()));
-        return d;
+    auto deal = [&](std::optional<uint32_t> seed) {
+        Director::getInstance()->reset();
+        UserDefault::destroyInstance();
+        fs::remove_all(dir_ + "/data");
+        const std::string board = dir_ + "/board.txt";
+        fs::remove(board);
+        std::vector<std::string> args = {"--headless", "--fixed-step", "--data-dir", dir_ + "/data",
+                                         "--open",     "FightLayer",   "--script",
+                                         writeScript("wait 0.2\ndumpboard " + board + "\nquit\n")};
+        if (seed) args.insert(args.end(), {"--seed", std::to_string(*seed)});
+        std::ostringstream out, err;
+        EXPECT_EQ(ZintraMain::run(args, out, err, "test"), 0) << err.str();
+        Dealt dealt;
+        std::ifstream in(board);
+        std::stringstream text;
+        text << in.rdbuf();
+        dealt.board = text.str();
+        for (int i = 0; i < 4; ++i) dealt.draws.push_back(uint32_t(Random::shared()()));
+        return dealt;
     };
-    EXPECT_EQ(firstDraws(42u), drawsOf(42));
-    EXPECT_EQ(firstDraws(42u), firstDraws(42u)) << "--seed repeats a run";
+    const Dealt five = deal(5u);
+    ASSERT_NE(five.board.find("level 1"), std::string::npos) << five.board;
+    const Dealt again = deal(5u);
+    EXPECT_EQ(again.board, five.board) << "--seed repeats the board: its colours, coins and chest";
+    EXPECT_EQ(again.draws, five.draws);
+    EXPECT_NE(deal(6u).board, five.board);
 
-    uint32_t next = 1000;
-    auto previous = Random::setSystemSource([&] { return next++; });
-    EXPECT_EQ(firstDraws(std::nullopt), drawsOf(1000)) << "seeded from the system device";
-    EXPECT_EQ(firstDraws(std::nullopt), drawsOf(1001)) << "a new seed each run";
-    Random::setSystemSource(previous);
+    // Without --seed every run starts from the system's random device.
+    EXPECT_NE(deal(std::nullopt).board, deal(std::nullopt).board);
+    EXPECT_FALSE(Random::isRepeatable());
+}
+
+namespace {
+
+class CountingApp : public ZintraApp {
+public:
+    void applicationWillTerminate() override {
+        ++terminations;
+        ZintraApp::applicationWillTerminate();
+    }
+    int terminations = 0;
+};
+
+}  // namespace
+
+TEST_F(DesktopProgramTest, AStopSignalOrAClosedWindowEndsTheRunThroughTheDelegate) {
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, 0}) {
+        SCOPED_TRACE(signal ? strsignal(signal) : "the window closed");
+        Director::getInstance()->reset();
+        CountingApp game;
+        DesktopApp app(options(true));
+        ASSERT_TRUE(app.start(game));
+        ASSERT_TRUE(app.frame());
+        if (signal) {
+            std::raise(signal);
+        } else {
+            SDL_Event closed{};
+            closed.type = SDL_QUIT;
+            SDL_PushEvent(&closed);
+        }
+        EXPECT_FALSE(app.frame()) << "the loop ends at the next frame";
+        EXPECT_EQ(game.terminations, 0);
+        app.shutdown();
+        EXPECT_EQ(game.terminations, 1) << "told once, while its scene still ran";
+        EXPECT_EQ(app.exitCode(), 0);
+        Orvane::HostBridge::install(nullptr);
+    }
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "the handler from before the run is back";
+}
+
+TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWithItsGems) {
+    FileUtils::getInstance()->setWritablePath(dir_ + "/data");
+    auto frames = [](DesktopApp& app, int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app.frame());
+    };
+    // Until the play screen takes taps (at most 10 s of frames).
+    auto playable = [](DesktopApp& app) -> FightLayer* {
+        for (int i = 0; i < 600; ++i) {
+            FightLayer* play = PlayScriptCommands::findPlayScreen();
+            if (play && !play->isTouchLocked() &&
+                PopViewManage::getInstance()->getCurViewTypeID() == FightLayer::kViewTypeId)
+                return play;
+            if (zen::testing::findVisibleNode(Director::getInstance()->getRunningScene(),
+                                              "Button_yes"))
+                zen::testing::tapNode("Button_yes");  // the resume question: keep the run
+            if (!app.frame()) return nullptr;
+        }
+        return nullptr;
+    };
+    // The program started, and "Continue" tapped on its home screen.
+    auto continueFromHome = [&](ZintraApp& game, DesktopApp& app) -> FightLayer* {
+        if (!app.start(game)) return nullptr;
+        frames(app, 2);
+        if (!zen::testing::tapNode("Continue")) return nullptr;
+        return playable(app);
+    };
+    std::vector<int> played(LevelData::kCellCount);
+    int coinsRemoved = 0;
+    {
+        ZintraApp game;
+        DesktopApp app(options(true));
+        FightLayer* play = continueFromHome(game, app);
+        ASSERT_NE(play, nullptr);
+        // A first run shows the guide, which takes only its own group; else the first group.
+        GameEngine& board = play->getGameEngine();
+        std::vector<int> dealt(LevelData::kCellCount);
+        board.getSaveData(dealt.data());
+        int row = 0, col = 0;
+        if (!play->getGuideCells().empty()) {
+            std::tie(row, col) = play->getGuideCells().front();
+        } else {
+            for (int at = 0; at < GameEngine::kCells; ++at) {
+                row = at / 10;
+                col = at % 10;
+                StarData* d = board.getStarData(row, col);
+                if (d && board.findSameStarNum(d) > 1) break;
+            }
+        }
+        ASSERT_GT(board.findSameStarNum(board.getStarData(row, col)), 1);
+        std::vector<StarData*> group;
+        board.getSelectedStars(&group);
+        for (const StarData* d : group) coinsRemoved += d->isCoin ? 1 : 0;
+        board.clearSelected();
+        Vec2 at;
+        std::string error;
+        ASSERT_TRUE(PlayScriptCommands::cellCentre(row, col, at, error)) << error;
+        Director::getInstance()->getEventDispatcher().dispatchTouchBegan(0, at);
+        Director::getInstance()->getEventDispatcher().dispatchTouchEnded(0, at);
+        ASSERT_NE(playable(app), nullptr);
+        board.getSaveData(played.data());
+        ASSERT_NE(played, dealt) << "the move was made";
+        EXPECT_EQ(MYGAMESAPCE::getGems(), coinsRemoved);
+        SDL_Event closed{};
+        closed.type = SDL_QUIT;
+        SDL_PushEvent(&closed);
+        EXPECT_FALSE(app.frame());
+        app.shutdown();
+        Orvane::HostBridge::install(nullptr);
+    }
+
+    Director::getInstance()->reset();
+    UserDefault::destroyInstance();
+    ZintraApp game;
+    DesktopApp app(options(true));
+    FightLayer* play = continueFromHome(game, app);
+    ASSERT_NE(play, nullptr);
+    std::vector<int> restored(LevelData::kCellCount);
+    play->getGameEngine().getSaveData(restored.data());
+    EXPECT_EQ(restored, played);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), coinsRemoved) << "the gems agree with the board";
+    app.shutdown();
+    Orvane::HostBridge::install(nullptr);
 }
 
 TEST_F(DesktopProgramTest, DataDirBecomesTheWritableFolder) {

@@ -14,11 +14,16 @@
 
 #include "app/OpenViewScene.h"
 #include "app/ZintraMain.h"
+#include "data/SettingAccess.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Node.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
-#include "ui/ViewCatalog.h"
+#include "home/ChestView.h"
+#include "home/MainScene.h"
+#include "play/Item1Pop.h"
+#include "ui/BaseView.h"
 #include "ui/PopViewManage.h"
 #include "ui/ViewCatalog.h"
 
@@ -171,4 +176,84 @@ TEST_F(OpenViewTest, EveryRegisteredViewOpensHeadlessForAScreenshot) {
     }
 }
 
+// The layout name, the type id and the tap-outside node of a view, whichever base it is on.
+struct ViewEntry {
+    std::string layout;
+    int type = -1;
+    std::string touchClose;
+};
+template <class T>
+std::optional<ViewEntry> entryOf(zen::Node* node) {
+    auto* view = dynamic_cast<BaseView<T>*>(node);
+    if (!view) return std::nullopt;
+    zen::Node* close = view->getTouchCloseNode();
+    return ViewEntry{view->csbName(), view->getViewTypeID(), close ? close->getName() : ""};
+}
+
 }  // namespace
+
+// The table every view is known by: the layout file it names and the type the view stack tells
+// it by, as literal values, so that a change to either shows here.
+TEST_F(OpenViewTest, EveryViewNamesItsLayoutAndTypeAsTheViewTableGivesThem) {
+    const std::map<std::string, ViewEntry> table = {
+        {"MainScene", {"MainLayer.csb", 1, ""}},
+        {"FightLayer", {"FightLayer.csb", 2, ""}},
+        {"HelpView", {"HelpLayer.csb", 3, ""}},
+        {"PauseLayer", {"PauseLayer.csb", 4, ""}},
+        {"ShopView", {"ShopView.csb", 5, ""}},
+        {"LevelLayer", {"LevelLayer.csb", 6, ""}},
+        {"GameOverLayer", {"GameOverView.csb", 7, ""}},
+        {"MoreGame", {"MoreGame.csb", 9, ""}},
+        {"ExitRateLayer", {"ExitLayer.csb", 10, "Sprite_2"}},
+        {"PlayerName", {"PlayerName.csb", 13, "Image_1"}},
+        {"SignLayer", {"SignLayer.csb", 15, ""}},
+        {"RewardItem", {"RewardItem.csb", 17, ""}},
+        {"ChestView", {"ChestView.csb", 19, ""}},
+        {"SpinView", {"SpinLayer.csb", 20, ""}},
+        {"OpenRewardView", {"OpenRewardView.csb", 21, ""}},
+        {"BuyPropView", {"BuyPropLayer.csb", 22, ""}},
+        {"CheckGameEndTipView", {"GameEndTip.csb", 22, ""}},
+        {"DailyChestView", {"DailyChestLayer.csb", 22, ""}},
+        {"TipsView", {"TipsVeiw.csb", 22, ""}},
+        {"TaskView", {"TaskView.csb", 23, ""}},
+        {"EmailView", {"EmailView.csb", 24, ""}},
+        {"ExchangeView", {"ExchangeView.csb", 25, ""}},
+        {"PPCashView", {"PPCashView.csb", 26, ""}},
+        {"ExchangeListView", {"RecordView.csb", 27, ""}},
+        {"FailView", {"FailView.csb", 28, ""}},
+        {"OpinionView", {"OpinionLayer.csb", 29, ""}},
+    };
+    // The colour picker is looked at last; it has no type of its own.
+    EXPECT_EQ(registeredNames().size(), table.size() + 1) << "a view outside the table";
+    ViewCatalog catalog;
+    ZintraMain::registerViews(catalog);
+    for (const auto& [name, expected] : table) {
+        SCOPED_TRACE(name);
+        zen::Director::getInstance()->reset();
+        OpenViewScene* scene = OpenViewScene::create(catalog, name);
+        ASSERT_NE(scene, nullptr);
+        // Opened alone, the home screen and the chest put a stand-in on the stack.
+        zen::RefPtr<zen::Node> view(scene->getView());
+        if (name == "MainScene") view = MainScene::create();
+        if (name == "ChestView") view = ChestView::create();
+        std::optional<ViewEntry> entry = entryOf<zen::Node>(view.get());
+        if (!entry) entry = entryOf<zen::Layer>(view.get());
+        ASSERT_TRUE(entry) << "not a view";
+        EXPECT_EQ(entry->layout, expected.layout);
+        EXPECT_EQ(entry->type, expected.type);
+        EXPECT_EQ(entry->touchClose, expected.touchClose);
+    }
+
+    // The colour picker of the easy mode shows four colours from a layout of its own.
+    for (int mode : {4, 5}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        zen::Director::getInstance()->reset();
+        MYGAMESAPCE::setSettingOptionInt(SettingOption::gameMode, mode);
+        MYGAMESAPCE::gModel = 0;
+        zen::RefPtr<Item1Pop> picker(Item1Pop::create());
+        ASSERT_NE(picker.get(), nullptr);
+        EXPECT_EQ(picker->csbName(), mode == 4 ? "Item12.csb" : "Item1.csb");
+        EXPECT_EQ(picker->getViewTypeID(), 0);
+    }
+    MYGAMESAPCE::gModel = 0;
+}

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,16 @@
 #include "engine/core/Scene.h"
 #include "engine/events/KeyCode.h"
 #include "home/MainScene.h"
+#include "dialogs/HelpView.h"
+#include "home/DailyChestView.h"
 #include "home/ShopView.h"
+#include "home/OpenRewardView.h"
+#include "home/RewardItem.h"
 #include "home/SignLayer.h"
+#include "home/SpinView.h"
 #include "play/FightLayer.h"
+#include "profile/PlayerName.h"
+#include "promo/MoreGame.h"
 #include "ui/DesignResolution.h"
 
 namespace {
@@ -123,15 +131,6 @@ protected:
         director()->getEventDispatcher().dispatchKey(zen::KeyCode::Back, true);
         director()->getEventDispatcher().dispatchKey(zen::KeyCode::Back, false);
     }
-    // A popup of a given type on the stack, standing in for the real one.
-    static void pushPopupOfType(int type) {
-        zen::Node* popup = zen::Node::create();
-        static int types[32];
-        types[type] = type;
-        popup->setUserData(&types[type]);
-        PopViewManage::getInstance()->pushView(popup);
-    }
-
     double midnight_ = 0;
     double now_ = 0;
 };
@@ -485,31 +484,136 @@ TEST_F(MainSceneTest, TheSettingsPanelSlidesOpenAndShutAndIgnoresATapMidSlide) {
     EXPECT_EQ(view->helpButton->getPosition(), zen::Vec2(-288.6f, 36));
 }
 
-TEST_F(MainSceneTest, TheBackKeyClosesPopupsButNotTheHomeScreen) {
+TEST_F(MainSceneTest, TheBackKeyPressesTheTopPopupsCloseButtonAndOtherwiseShutsOnlyTheSettings) {
+    // The sign-in has been opened today, so it stays shut unless tapped.
+    setSettingOptionString(SettingOption::lastSignTime, MYGAMESAPCE::timeText(now_));
     struct Case {
-        int topType;  // 0: only the home screen
+        const char* name;
+        std::function<void()> open;
+        int type;
         bool closes;
     };
-    for (const Case& c : {Case{0, false}, Case{5, true}, Case{15, true}, Case{17, false}}) {
-        SCOPED_TRACE("top view type " + std::to_string(c.topType));
+    const Case cases[] = {
+        {"shop", [] { stack()->pushView(ShopView::create()); }, ShopView::kViewTypeId, true},
+        {"sign-in", [] { ASSERT_TRUE(tap("Button_sign")); }, SignLayer::kViewTypeId, true},
+        // A booster won in a chest is shown until tapped: it has no close button.
+        {"booster won",
+         [] {
+             RewardItem* item = RewardItem::create();
+             item->set(1, MYGAMESAPCE::getItemIcon(1), [] {});
+             stack()->pushView(item);
+         },
+         RewardItem::kViewTypeId, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_NE(startHome(), nullptr);
-        if (c.topType) pushPopupOfType(c.topType);
-        const int depth = stackDepth();
+        c.open();
+        advance(0.4);
+        ASSERT_EQ(topViewType(), c.type);
         pressBack();
-        EXPECT_EQ(stackDepth(), c.closes ? depth - 1 : depth);
-        EXPECT_EQ(topViewType(), c.closes ? MainScene::kViewTypeId
-                                          : (c.topType ? c.topType : MainScene::kViewTypeId));
+        frames(2);
+        EXPECT_EQ(topViewType(), c.closes ? MainScene::kViewTypeId : c.type);
+        EXPECT_EQ(stackDepth(), c.closes ? 1 : 2);
     }
 
-    // With the rank button shown, the key works the settings panel instead.
+    // With nothing over it, the key never closes the home screen; it shuts the settings panel.
     MainScene* view = startHome();
     ASSERT_NE(view, nullptr);
+    pressBack();
+    EXPECT_EQ(stackDepth(), 1);
+    ASSERT_TRUE(tap("Button_setting"));
+    advance(0.6);
+    ASSERT_TRUE(view->isSettingsOpen());
+    pressBack();
+    advance(0.6);
+    EXPECT_FALSE(view->isSettingsOpen());
+    EXPECT_EQ(view->settingButton->getChildByTag(MainScene::kDimmerTag), nullptr);
+
+    // With the rank button shown, the key works the settings panel instead.
     view->rankButton->setVisible(true);
-    pushPopupOfType(5);
+    stack()->pushView(ShopView::create());
+    advance(0.4);
     pressBack();
     advance(0.6);
     EXPECT_TRUE(view->isSettingsOpen());
-    EXPECT_EQ(topViewType(), 5);
+    EXPECT_EQ(topViewType(), ShopView::kViewTypeId);
+}
+
+TEST_F(MainSceneTest, TheBackKeyOnTheSpinWaitsForTheRewardAsTheBackButtonDoes) {
+    setSettingOptionString(SettingOption::lastSignTime, MYGAMESAPCE::timeText(now_));
+    ASSERT_NE(startHome(), nullptr);
+    ASSERT_TRUE(tap("Button_spin"));
+    advance(0.4);
+    ASSERT_EQ(topViewType(), SpinView::kViewTypeId);
+    zen::Node* wrapper = stack()->getPopRootNode()->getChildByTag(stack()->getCurTag());
+    auto* spin = dynamic_cast<SpinView*>(wrapper->getChildByTag(PopViewManage::kViewTag));
+    ASSERT_NE(spin, nullptr);
+
+    ASSERT_TRUE(tap("spinButton"));
+    frames(10);
+    pressBack();
+    EXPECT_EQ(topViewType(), SpinView::kViewTypeId) << "the wheel is turning";
+    for (int i = 0; i < 60 * 20 && spin->getStatus() == SpinView::Status::Turning; ++i) frames(1);
+    ASSERT_EQ(spin->getStatus(), SpinView::Status::ReadyAgain);
+    EXPECT_EQ(label(spin->spinText), "Spin(4/5)");
+    pressBack();  // just after the stop, before the reward popup opens
+    frames(2);
+    EXPECT_EQ(topViewType(), SpinView::kViewTypeId);
+    advance(0.6);
+    ASSERT_EQ(topViewType(), OpenRewardView::kViewTypeId) << "the counted spin pays its reward";
+    pressBack();
+    EXPECT_EQ(topViewType(), OpenRewardView::kViewTypeId) << "a reward has no close button";
+
+    advance(3.3);
+    ASSERT_TRUE(tap("Button_collect"));
+    EXPECT_GT(getGems(), 0);
+    advance(3.1);
+    ASSERT_EQ(topViewType(), SpinView::kViewTypeId);
+    pressBack();
+    frames(2);
+    EXPECT_EQ(topViewType(), MainScene::kViewTypeId) << "once paid, the key leaves as the button";
+}
+
+TEST_F(MainSceneTest, EachButtonOpensItsView) {
+    setSettingOptionString(SettingOption::lastSignTime, MYGAMESAPCE::timeText(now_));
+    // The view on top, whatever its type shares with others.
+    auto topIs = [](auto* sample) {
+        zen::Node* wrapper = stack()->getPopRootNode()->getChildByTag(stack()->getCurTag());
+        zen::Node* top = wrapper ? wrapper->getChildByTag(PopViewManage::kViewTag) : nullptr;
+        return dynamic_cast<decltype(sample)>(top) != nullptr;
+    };
+    struct Case {
+        const char* button;
+        bool pp;
+        std::function<bool()> opened;
+    };
+    const Case cases[] = {
+        {"Button_sign", false, [&] { return topIs(static_cast<SignLayer*>(nullptr)); }},
+        {"Button_spin", false, [&] { return topIs(static_cast<SpinView*>(nullptr)); }},
+        {"Button_chest", false, [&] { return topIs(static_cast<DailyChestView*>(nullptr)); }},
+        {"Inof_bg_2", false, [&] { return topIs(static_cast<PlayerName*>(nullptr)); }},
+        {"Help", false, [&] { return topIs(static_cast<HelpView*>(nullptr)); }},
+        {"Game_ad", false, [&] { return topIs(static_cast<MoreGame*>(nullptr)); }},
+        {"Button_shop", true, [&] { return topIs(static_cast<ShopView*>(nullptr)); }},
+        {"BuyGems", true, [&] { return topIs(static_cast<ShopView*>(nullptr)); }},
+        // Without the cash features the shop stays shut.
+        {"Button_shop", false, [] { return topViewType() == MainScene::kViewTypeId; }},
+        {"BuyGems", false, [] { return topViewType() == MainScene::kViewTypeId; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.pp ? " with PP" : ""));
+        setIsTurnPP(c.pp);
+        MainScene* view = startHome();
+        ASSERT_NE(view, nullptr);
+        if (std::string(c.button) == "Help") {
+            ASSERT_TRUE(tap("Button_setting"));
+            advance(0.6);
+        }
+        const bool tapped = tap(c.button);
+        advance(0.4);
+        EXPECT_TRUE(tapped && c.opened());
+    }
 }
 
 TEST_F(MainSceneTest, ContinueOpensThePlayScreenAndItsWayHomeBuildsAFreshHomeScreen) {

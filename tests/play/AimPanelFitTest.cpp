@@ -35,7 +35,10 @@ TEST_F(AimPanelFitTest, TheAimedBoostersNameAndTipClearTheProgressAndTheBoardOve
             director()->setFrameSize({DesignResolution::kWidth, h});
             stack()->clearView();
             MYGAMESAPCE::setSettingOptionInt(b.stock, 1);
-            saveRun(quietBoard(), 1, 4240);
+            // One pair at the bottom left, so the restored board is still in play.
+            Cells cells = quietBoard();
+            cells[cell(0, 1)] = 0;
+            saveRun(cells, 1, 4240);
             FightLayer* view = openResumed();
             ASSERT_NE(view, nullptr);
             ASSERT_TRUE(settle(view));

@@ -61,60 +61,63 @@ TEST_F(CheckGameEndTipViewTest,
     EXPECT_TRUE(adsShown().empty());
 }
 
-// Taking the offer stops the ring and the countdown, so only the video answers, once, even when
-// it ends long after the ring would have filled.
-TEST_F(CheckGameEndTipViewTest, TakingTheVideoOfferLetsOnlyTheVideoAnswer) {
-    struct Case {
-        bool watched;
-        int shuffles;
-        int propsEvents;
-        Lines events;
-    };
-    const std::vector<Case> cases = {
-        {true,
-         3,
-         1,
-         {"OnScenseRefreshToolShowWin|rewardContent|refreshTool||",
-          "OnScenseRefreshToolAdsShowStart|rewardContent|refreshTool||",
-          "OnScenseRefreshToolAdsShowSucceed|rewardContent|refreshTool||"}},
-        {false,
-         2,
-         0,
-         {"OnScenseRefreshToolShowWin|rewardContent|refreshTool||",
-          "OnScenseRefreshToolAdsShowStart|rewardContent|refreshTool||"}},
-    };
+// The ring and the countdown hold while the video plays, even long past the ring's ten seconds;
+// only a watched video answers and closes the tip.
+TEST_F(CheckGameEndTipViewTest, AWatchedVideoClosesTheTipWithAShuffle) {
+    MYGAMESAPCE::setSettingOptionInt(SettingOption::numItem_2, 2);
     int propsEvents = 0;
     director()->getEventDispatcher().addCustomEventListener(
         PopViewManage::kEventUpdateProps, [&](zen::EventCustom*) { ++propsEvents; });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.watched ? "watched" : "not watched");
-        host_->calls.clear();
-        answers.clear();
-        propsEvents = 0;
-        MYGAMESAPCE::setSettingOptionInt(SettingOption::numItem_2, 2);
-        CheckGameEndTipView* tip = open();
-        advance(2.5);
-        ASSERT_TRUE(tap("Button_no"));
-        EXPECT_EQ(adsShown(), Lines{"1 OnScenseRefreshTool"});
-        const float ringAtTap = tip->getRing()->getPercentage();
+    CheckGameEndTipView* tip = open();
+    advance(2.5);
+    ASSERT_TRUE(tap("Button_no"));
+    EXPECT_EQ(adsShown(), Lines{"1 OnScenseRefreshTool"});
+    const float ringAtTap = tip->getRing()->getPercentage();
 
-        advance(11.0);
-        EXPECT_TRUE(answers.empty()) << "the ring stopped with the offer taken";
-        EXPECT_EQ(tip->getRing()->getPercentage(), ringAtTap);
-        EXPECT_EQ(tip->countdownText->getString(), "8");
-        EXPECT_TRUE(isOpen());
+    advance(11.0);
+    EXPECT_TRUE(answers.empty()) << "the clock holds while the video plays";
+    EXPECT_EQ(tip->getRing()->getPercentage(), ringAtTap);
+    EXPECT_EQ(tip->countdownText->getString(), "8");
+    EXPECT_TRUE(isOpen());
 
-        answerVideo(c.watched);
-        EXPECT_EQ(answers, std::vector<bool>{c.watched});
-        EXPECT_EQ(shuffles(), c.shuffles);
-        EXPECT_EQ(propsEvents, c.propsEvents);
-        EXPECT_EQ(hostEvents(), c.events);
-        EXPECT_FALSE(isOpen());
-
-        advance(12.0);
-        EXPECT_EQ(answers, std::vector<bool>{c.watched});
-    }
+    answerVideo(true);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(shuffles(), 3);
+    EXPECT_EQ(propsEvents, 1);
+    EXPECT_EQ(hostEvents(), (Lines{"OnScenseRefreshToolShowWin|rewardContent|refreshTool||",
+                                   "OnScenseRefreshToolAdsShowStart|rewardContent|refreshTool||",
+                                   "OnScenseRefreshToolAdsShowSucceed|rewardContent|refreshTool||"}));
+    EXPECT_FALSE(isOpen());
+    advance(12.0);
+    EXPECT_EQ(answers, std::vector<bool>{true});
     director()->getEventDispatcher().removeCustomEventListeners(PopViewManage::kEventUpdateProps);
+}
+
+TEST_F(CheckGameEndTipViewTest, AFailedVideoHandsTheOfferBackUntilTheRingRunsOut) {
+    MYGAMESAPCE::setSettingOptionInt(SettingOption::numItem_2, 2);
+    CheckGameEndTipView* tip = open();
+    advance(2.5);
+    ASSERT_TRUE(tap("Button_no"));
+    advance(5.0);
+    answerVideo(false);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(tip->videoButton->isTouchEnabled()) << "the offer can be taken again";
+
+    // A second try that is skipped too; the ring then goes on from where it stood.
+    ASSERT_TRUE(tap("Button_no"));
+    EXPECT_EQ(adsShown(), (Lines{"1 OnScenseRefreshTool", "1 OnScenseRefreshTool"}));
+    answerVideo(false);
+    advance(7.2);
+    EXPECT_TRUE(answers.empty()) << "the 7.5 s the ring had left are not over";
+    EXPECT_TRUE(isOpen());
+    advance(0.4);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(tip->videoButton->isTouchEnabled()) << "no video once the offer has answered";
+    advance(2.0);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(shuffles(), 2);
+    EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
 TEST_F(CheckGameEndTipViewTest, CloseAnswersFalseOnceAndLeavesTheStackAlone) {

@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "FightTestEnv.h"
+#include "cashout/PPCashView.h"
 #include "data/SettingAccess.h"
+#include "engine/events/KeyCode.h"
 #include "engine/testing/NodeFinder.h"
+#include "home/ChestView.h"
+#include "home/OpenRewardView.h"
+#include "play/CheckGameEndTipView.h"
+#include "play/GameOverLayer.h"
 #include "play/PauseLayer.h"
 #include "support/AsideFiles.h"
 
@@ -93,6 +99,36 @@ TEST_F(FightLayerTest, AFreshRunDealsABoardUnderTheBannerAndSavesItAsDealt) {
     // A layout node that is transparent in play stays so after the fade-in.
     EXPECT_EQ(view->effectLight->getOpacity(), 0);
     EXPECT_EQ(view->pauseButton->getOpacity(), 255);
+}
+
+TEST_F(FightLayerTest, TheHintComesFiveSecondsAfterTheDropInEndsAndEveryFiveAfterThat) {
+    MYGAMESAPCE::setSettingOptionBool(SettingOption::isNeedGuide, false);
+    FightLayer* view = openScreen();
+    ASSERT_NE(view, nullptr);
+    const GameEngine& engine = view->getGameEngine();
+    // Banner and drop-in: the board is locked and nothing hints.
+    double waited = 0;
+    while (view->isTouchLocked() && waited < 10) {
+        EXPECT_FALSE(engine.isHinting());
+        advance(kFrame);
+        waited += kFrame;
+    }
+    ASSERT_FALSE(view->isTouchLocked()) << "the drop-in ended";
+    ASSERT_GT(waited, 1.0);
+
+    struct Step {
+        double after;
+        bool hinting;
+    };
+    // From the end of the drop-in: shown from 5 s to 10 s, again from 15 s.
+    const Step steps[] = {{4.9, false}, {0.2, true}, {4.7, true}, {0.2, false}, {4.8, false},
+                          {0.2, true}};
+    double at = 0;
+    for (const Step& step : steps) {
+        advance(step.after);
+        at += step.after;
+        EXPECT_EQ(engine.isHinting(), step.hinting) << at << " s after the drop-in";
+    }
 }
 
 TEST_F(FightLayerTest, OneTapRemovesAGroupAtOnceAndTheBoardGoesOn) {
@@ -323,6 +359,88 @@ TEST_F(FightLayerTest, LeavingSavesTheBoardAndTheNextScreenRestoresIt) {
     EXPECT_EQ(again->getGameLogic().score(), 1254 + 45);
 }
 
+TEST_F(FightLayerTest, EachSettledRemovalIsSavedWithItsGemsSoAKillLosesOnlyTheMoveInFlight) {
+    Cells cells = plantedBoard();
+    cells[cell(0, 1)] += 10;  // the pair at the bottom left carries a coin
+    saveRun(cells, 2, 100);
+    FightLayer* view = openResumed();
+    ASSERT_NE(view, nullptr);
+    const std::vector<int> dealt(cells.begin(), cells.end());
+
+    // Killed while the pair pops: the save and the gems both stand before the move.
+    tapCell(view, 0, 0);
+    frames(8);
+    ASSERT_TRUE(view->isTouchLocked());
+    ASSERT_LT(starNodes(view), 100) << "the coin star has popped";
+    LevelData onDisk;
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(onDisk));
+    EXPECT_EQ(std::vector<int>(onDisk.cells.begin(), onDisk.cells.end()), dealt);
+    EXPECT_EQ(onDisk.score, 100);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0) << "no gem before its board is saved";
+
+    // Settled: the played board, its score and its gem, together.
+    ASSERT_TRUE(settle(view));
+    const std::vector<int> played = boardCells(view);
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(onDisk));
+    EXPECT_EQ(std::vector<int>(onDisk.cells.begin(), onDisk.cells.end()), played);
+    EXPECT_EQ(onDisk.score, 120);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 1);
+    EXPECT_EQ(view->gemsText->getString(), "1");
+
+    // A restart finds that board; replaying is impossible, so the coin pays once.
+    stack()->clearView();
+    FightLayer* again = openResumed();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(boardCells(again), played);
+    EXPECT_EQ(again->getGameLogic().score(), 120);
+}
+
+TEST_F(FightLayerTest, AMoveWhoseBoardCannotBeSavedPaysWhenASaveFinallyGoesThrough) {
+    Cells cells = plantedBoard();
+    cells[cell(0, 1)] += 10;
+    saveRun(cells, 1, 0);
+    FightLayer* view = openResumed();
+    ASSERT_NE(view, nullptr);
+    // A folder where the save goes: every write of it fails, as on a full disk.
+    const std::string path = MYGAMESAPCE::getSaveDataPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    tapCell(view, 0, 0);
+    ASSERT_TRUE(settle(view));
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0) << "the gem waits for its board to be on disk";
+    EXPECT_TRUE(logged("was not saved"));
+
+    // Once the disk takes it, leaving the program saves the board and pays.
+    std::filesystem::remove(path);
+    director()->getEventDispatcher().dispatchCustomEvent(PopViewManage::kEventAppLeaving);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 1);
+    const std::vector<int> played = boardCells(view);
+    LevelData onDisk;
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(onDisk));
+    EXPECT_EQ(std::vector<int>(onDisk.cells.begin(), onDisk.cells.end()), played);
+    EXPECT_EQ(onDisk.score, 20);
+
+    // Leaving mid-move saves nothing: the board would have holes, the score run ahead.
+    tapCell(view, 5, 5);
+    frames(3);
+    director()->getEventDispatcher().dispatchCustomEvent(PopViewManage::kEventAppLeaving);
+    ASSERT_TRUE(MYGAMESAPCE::readSaveData(onDisk));
+    EXPECT_EQ(std::vector<int>(onDisk.cells.begin(), onDisk.cells.end()), played);
+    EXPECT_EQ(onDisk.score, 20);
+}
+
+TEST_F(FightLayerTest, ARestoredBoardWithNoGroupLeftEndsAsSoonAsPlayResumes) {
+    saveRun(quietBoard(), 1, 0);
+    FightLayer* view = openResumed();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isTouchLocked());
+    // Every star goes in the bonus; far below the target, the level fails.
+    for (int i = 0; i < 60 * 60 && stack()->getCurViewTypeID() != GameOverLayer::kViewTypeId; ++i)
+        advance(kFrame);
+    EXPECT_EQ(stack()->getCurViewTypeID(), GameOverLayer::kViewTypeId);
+    EXPECT_FALSE(MYGAMESAPCE::isDataExist());
+}
+
 TEST_F(FightLayerTest, AnUnusableSaveGivesAFreshRunAndAnEmptyBoardKeepsItsLevel) {
     const std::string path = MYGAMESAPCE::getSaveDataPath();
     {
@@ -440,3 +558,79 @@ TEST_F(FightLayerTest, BalancesAndBoosterCountsFollowTheirEventsWhileShown) {
 }
 
 }  // namespace
+
+namespace {
+
+void pressBack() {
+    zen::EventDispatcher& events = zen::Director::getInstance()->getEventDispatcher();
+    events.dispatchKey(zen::KeyCode::Back, true);
+    events.dispatchKey(zen::KeyCode::Back, false);
+}
+
+bool pauseOnStack() {
+    zen::Sprite* root = PopViewManage::getInstance()->getPopRootNode();
+    for (int tag : PopViewManage::getInstance()->getTagStack())
+        if (zen::Node* wrapper = root->getChildByTag(tag);
+            wrapper && PopViewManage::viewTypeOf(wrapper->getChildByTag(PopViewManage::kViewTag)) ==
+                           PauseLayer::kViewTypeId)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(FightLayerTest, TheBackKeyGoesToTheTopPopupFirstAndPausesOnlyABareBoard) {
+    // Each popup as the play screen opens it: on the stack, or over it at the chest's height.
+    struct Case {
+        const char* name;
+        std::function<zen::Node*()> open;
+        bool hasCloseButton;
+    };
+    auto pushed = [](zen::Node* popup) {
+        PopViewManage::getInstance()->pushView(popup);
+        return popup;
+    };
+    auto overStack = [](zen::Node* popup) {
+        PopViewManage::getInstance()->getPopRootNode()->addChild(popup, ChestView::kZOrder);
+        return popup;
+    };
+    const Case cases[] = {
+        {"PP cash popup", [&] { return pushed(PPCashView::create()); }, true},
+        {"out-of-reach tip", [&] { return overStack(CheckGameEndTipView::create()); }, true},
+        {"coin reward popup",
+         [&] {
+             OpenRewardView* reward = OpenRewardView::create();
+             reward->setRewardMode(RewardMode::Gems, 30, false);
+             reward->setShowCloseBtn(0);
+             return pushed(reward);
+         },
+         false},
+        {"chest", [&] { return overStack(ChestView::create()); }, false},
+        {"game-over popup", [&] { return pushed(GameOverLayer::create()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack()->clearView();
+        FightLayer* view = openPlanted(false);
+        ASSERT_NE(view, nullptr);
+        zen::WeakPtr<zen::Node> popup(c.open());
+        ASSERT_NE(popup.get(), nullptr);
+        advance(0.5);  // popped in
+        pressBack();
+        frames(2);
+        EXPECT_EQ(popup.get() != nullptr && popup->isRunning(), !c.hasCloseButton);
+        EXPECT_FALSE(pauseOnStack()) << "the popup took the key";
+        if (zen::Node* left = popup.get()) left->removeFromParent();
+    }
+
+    // Over the bare board the key pauses, and on the pause menu it continues play.
+    stack()->clearView();
+    FightLayer* view = openPlanted(false);
+    ASSERT_NE(view, nullptr);
+    pressBack();
+    frames(30);
+    EXPECT_EQ(stack()->getCurViewTypeID(), PauseLayer::kViewTypeId);
+    pressBack();
+    frames(2);
+    EXPECT_EQ(stack()->getCurViewTypeID(), FightLayer::kViewTypeId);
+}

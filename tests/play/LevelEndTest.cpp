@@ -300,6 +300,71 @@ TEST_F(LevelEndTest, AGroupOfTenGivesTheAchievementAtMostOnceInTenSecondsFromIts
     EXPECT_EQ(rewardShowDay(), 2);
 }
 
+TEST_F(LevelEndTest, EachGroupSizeHasItsPraiseAndOnlyTenOrMoreEarnTheAchievement) {
+    // A group of n in grid order from the bottom left, an upright pair at the top right so the
+    // board goes on whatever falls, and four other colours that form no group at all.
+    auto groupOf = [](int n) {
+        Cells cells{};
+        for (int row = 0; row < 10; ++row)
+            for (int col = 0; col < 10; ++col) cells[cell(row, col)] = (row + 2 * col) % 4 + 1;
+        for (int i = 0; i < n; ++i) cells[i] = 0;
+        cells[cell(8, 9)] = cells[cell(9, 9)] = 0;
+        return cells;
+    };
+    struct Case {
+        int size;
+        const char* praise;
+        bool achievement;
+    };
+    const Case cases[] = {{6, "good.mp3", false},      {7, "good.mp3", false},
+                          {8, "great.mp3", false},     {9, "great.mp3", false},
+                          {10, "excellent.mp3", true}, {11, "excellent.mp3", true},
+                          {12, "perfect.mp3", true},   {20, "perfect.mp3", true}};
+    MYGAMESAPCE::setSettingOptionBool(SettingOption::isRated, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        stack()->clearView();
+        FightLayer* view = play(groupOf(c.size));
+        ASSERT_NE(view, nullptr);
+        const size_t from = audio_->effectHistory().size();
+        tapCell(view, 0, 0);
+        ASSERT_TRUE(settle(view));
+        frames(2);
+        std::vector<std::string> praises;
+        const auto& played = audio_->effectHistory();
+        for (size_t i = from; i < played.size(); ++i)
+            for (const char* word : {"good.mp3", "great.mp3", "excellent.mp3", "perfect.mp3"})
+                if (played[i].path.find(word) != std::string::npos) praises.push_back(word);
+        EXPECT_EQ(praises, Lines{c.praise});
+        EXPECT_EQ(topView<OpenRewardView>() != nullptr, c.achievement);
+    }
+}
+
+TEST_F(LevelEndTest, ACoinRewardAsksForARatingOnlyWithPPOffAndTheGameUnrated) {
+    struct Case {
+        bool ppOn;
+        bool rated;
+        bool asks;
+    };
+    // With PP on at its ceiling the draw gives coins too.
+    const Case cases[] = {
+        {false, false, true}, {false, true, false}, {true, false, false}, {true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ppOn ? "PP on" : "PP off") + (c.rated ? ", rated" : ", unrated"));
+        MYGAMESAPCE::setIsTurnPP(c.ppOn);
+        MYGAMESAPCE::setSettingOptionFloat(SettingOption::numPP, MYGAMESAPCE::kPPCeiling);
+        MYGAMESAPCE::setSettingOptionBool(SettingOption::isRated, c.rated);
+        stack()->clearView();
+        FightLayer* view = play(lastPair(false));
+        ASSERT_NE(view, nullptr);
+        tapCell(view, 0, 0);
+        ASSERT_TRUE(runUntil([&] { return topView<OpenRewardView>() != nullptr; }, 4.0));
+        ASSERT_EQ(topView<OpenRewardView>()->getRewardMode(), RewardMode::Gems);
+        ASSERT_TRUE(collect(topView<OpenRewardView>()));
+        EXPECT_EQ(topView<ExitRateLayer>() != nullptr, c.asks);
+    }
+}
+
 TEST_F(LevelEndTest, TheChestOpensAfterTheAchievementWhenOneGroupEarnedBoth) {
     Cells cells = stripes(10);
     cells[cell(0, 3)] = 20;  // a chest star of colour 0 in the bottom row
@@ -439,8 +504,10 @@ TEST_F(LevelEndTest, AReplyAfterTheScreenHasGoneDoesNothing) {
     // The play screen leaves before its half-second delay is up.
     stack()->clearView();
     advance(1.0);
+    // The save holds the passed level's way on, as the pass left it; no board was dealt for it.
     LevelData data = saved();
-    EXPECT_EQ(data.level, 1);
+    EXPECT_EQ(data.level, 2);
+    EXPECT_FALSE(data.hasStars());
 }
 
 TEST_F(LevelEndTest, TheTaskCashAndShopButtonsOpenTheirPopupsForTheLevelInPlay) {

@@ -18,14 +18,20 @@ protected:
     static constexpr int kLevel = 3;
     static constexpr int kScore = 1234;
 
-    static std::vector<int> quietCells() {
-        const Cells cells = quietBoard();
+    // A quiet board with one pair at the bottom left, so play can go on when it is kept.
+    static Cells savedBoard() {
+        Cells cells = quietBoard();
+        cells[cell(0, 1)] = cells[cell(0, 0)];
+        return cells;
+    }
+    static std::vector<int> savedCells() {
+        const Cells cells = savedBoard();
         return {cells.begin(), cells.end()};
     }
 
     // A saved run at level 3, restored, with its question up and ready for an answer.
     FightLayer* resume() {
-        saveRun(quietBoard(), kLevel, kScore);
+        saveRun(savedBoard(), kLevel, kScore);
         FightLayer* view = openScreen();
         EXPECT_NE(view, nullptr);
         frames(kResumeQuestionFrames);
@@ -35,7 +41,7 @@ protected:
     void expectRunKept(FightLayer* view) {
         EXPECT_EQ(view->getGameLogic().level(), kLevel);
         EXPECT_EQ(view->getGameLogic().score(), kScore);
-        EXPECT_EQ(boardCells(view), quietCells());
+        EXPECT_EQ(boardCells(view), savedCells());
         LevelData data;
         ASSERT_TRUE(MYGAMESAPCE::readSaveData(data));
         EXPECT_EQ(data.level, kLevel);
@@ -96,7 +102,7 @@ TEST_F(ResumeTest, NoAndAWatchedVideoStartOverAtLevelOne) {
     EXPECT_EQ(view->getLevelStartScore(), 0);
     EXPECT_EQ(view->levelText->getString(), "Level 1");
     EXPECT_EQ(starNodes(view), 100);
-    EXPECT_NE(boardCells(view), quietCells());
+    EXPECT_NE(boardCells(view), savedCells());
     EXPECT_TRUE(hasBanner(view));
     EXPECT_TRUE(view->isTouchLocked());
     EXPECT_EQ(soundsNamed("select.mp3").size(), 1u);

@@ -21,6 +21,9 @@ public:
     // undo exactly that; nothing is reloaded.
     virtual void applicationDidEnterBackground();
     virtual void applicationWillEnterForeground();
+    // The program is about to end in order (the window closed, a stop signal, the script or
+    // the screenshot done), while the scene still runs; nothing is done by default.
+    virtual void applicationWillTerminate() {}
 };
 
 }  // namespace zen

@@ -7,10 +7,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +42,13 @@ namespace {
 
 // A frame longer than this (a debugger stop, a stalled machine) counts as this long.
 constexpr double kMaxRealStep = 0.25;
+
+// Asked to stop from outside: a kill's polite form, the terminal or the session going away. The
+// handler only notes the signal; the main loop ends the program the orderly way.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void noteStopSignal(int signal) { gStopSignal = signal; }
 
 // Splits UTF-8 text into pieces that fit an SDL text event, never inside a character.
 std::vector<std::string> textEventChunks(const std::string& text) {
@@ -129,11 +140,15 @@ bool DesktopApp::start(AppDelegate& delegate) {
             return false;
         }
     }
-    // Chest cells and spins differ from run to run unless --seed asks for a repeat.
-    const uint32_t seed = options_.seed ? *options_.seed : Random::systemRandom32();
-    Random::seed(seed);
-    logInfo("app", "random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
-                       " repeats this run)");
+    // Boards, chests and spins differ from run to run unless --seed asks for a repeat.
+    if (options_.seed) {
+        Random::seed(*options_.seed);
+        logInfo("app", "random seed " + std::to_string(*options_.seed) + " from --seed: the run repeats");
+    } else {
+        const uint32_t seed = Random::seedFromSystem();
+        logInfo("app", "random seed " + std::to_string(seed) +
+                           "; boards and shuffles draw fresh from the system (--seed N repeats a run)");
+    }
 
     if (!options_.scriptFile.empty() && !openScript()) {
         exitCode_ = 2;
@@ -146,6 +161,7 @@ bool DesktopApp::start(AppDelegate& delegate) {
         exitCode_ = 1;
         return false;
     }
+    installStopSignals();
     sdlSystems_ = SDL_INIT_EVENTS | SDL_INIT_TIMER | (options_.headless ? 0 : SDL_INIT_VIDEO);
     if (SDL_InitSubSystem(sdlSystems_) != 0) {
         logError("window", std::string("no display to open the window on (") + SDL_GetError() +
@@ -246,7 +262,34 @@ void DesktopApp::deliver(SDL_Event& event) {
     input_->handle(event);
 }
 
+void DesktopApp::installStopSignals() {
+    // Ours instead of SDL's, which would make SIGINT and SIGTERM a quit event and leave SIGHUP
+    // to end the program on the spot; here all three take the orderly way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    gStopSignal = 0;
+    static_assert(std::size(kStopSignals) == kStopSignalCount);
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &action, &previousSignals_[i]);
+    signalsInstalled_ = true;
+}
+
+void DesktopApp::restoreStopSignals() {
+    if (!signalsInstalled_) return;
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &previousSignals_[i], nullptr);
+    signalsInstalled_ = false;
+    gStopSignal = 0;
+}
+
 bool DesktopApp::frame() {
+    if (const int signal = gStopSignal; signal != 0 && !quitting_) {
+        gStopSignal = 0;
+        logInfo("app", std::string("asked to stop (") + strsignal(signal) + "); closing");
+        quit(0);
+    }
     if (!started_ || quitting_) return false;
     Director* director = Director::getInstance();
 
@@ -343,7 +386,12 @@ void DesktopApp::drawFrame() {
 }
 
 void DesktopApp::shutdown() {
-    if (sdlSystems_ == 0) return;
+    if (sdlSystems_ == 0) {
+        restoreStopSignals();
+        return;
+    }
+    // The orderly end, whatever asked for it, while the scene can still save what it holds.
+    if (started_ && delegate_) delegate_->applicationWillTerminate();
     if (started_ && elapsed_ > 0) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
         logDebug("app", std::to_string(framesShown_) + " frames shown in " + std::to_string(seconds) +
@@ -365,6 +413,7 @@ void DesktopApp::shutdown() {
     SDL_QuitSubSystem(sdlSystems_);
     sdlSystems_ = 0;
     started_ = false;
+    restoreStopSignals();
 }
 
 // ---- scripted sessions ----

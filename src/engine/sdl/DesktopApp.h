@@ -2,6 +2,8 @@
 // plus screenshots and scripted sessions.
 #pragma once
 
+#include <signal.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -35,6 +37,8 @@ public:
     DesktopApp& operator=(const DesktopApp&) = delete;
 
     // start(), then frame() until it returns false, then shutdown(). Returns the exit code.
+    // SIGTERM, SIGINT and SIGHUP end the loop at the next frame, the way closing the window
+    // does; shutdown() tells the delegate first (applicationWillTerminate).
     int run(AppDelegate& delegate);
 
     // Opens the window (or the off-screen surface when headless), starts probing for the sound
@@ -83,6 +87,8 @@ private:
     bool openScript();
     bool resizeWindow(int width, int height, std::string& error);
 
+    void installStopSignals();
+    void restoreStopSignals();
     void deliver(SDL_Event& event);
     void updateFrameSize();
     void drawFrame();
@@ -110,6 +116,10 @@ private:
     uint64_t framesShown_ = 0;
     DeferredAudioBackend* audio_ = nullptr;  // owned by the AudioEngine
     bool audioReported_ = false;
+    // What handled the stop signals before this run, put back when it ends.
+    static constexpr size_t kStopSignalCount = 3;
+    struct sigaction previousSignals_[kStopSignalCount] = {};
+    bool signalsInstalled_ = false;
 };
 
 }  // namespace zen

@@ -315,8 +315,9 @@ std::optional<std::string> FileUtils::resolveForWrite(const std::string& path, c
     return withoutTrailingSlash(target.string());
 }
 
-bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
-    return writeBytesToFile(text.data(), text.size(), path);
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path,
+                                  Sync sync) const {
+    return writeBytesToFile(text.data(), text.size(), path, sync);
 }
 
 bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data,
@@ -324,8 +325,8 @@ bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data,
     return writeBytesToFile(data.data(), data.size(), path);
 }
 
-bool FileUtils::writeBytesToFile(const void* bytes, std::size_t size,
-                                 const std::string& path) const {
+bool FileUtils::writeBytesToFile(const void* bytes, std::size_t size, const std::string& path,
+                                 Sync sync) const {
     if (path.empty()) {
         logError(kTag, "write refused: empty path");
         return false;
@@ -349,7 +350,8 @@ bool FileUtils::writeBytesToFile(const void* bytes, std::size_t size,
         return false;
     }
     const auto* data = static_cast<const std::uint8_t*>(bytes);
-    bool ok = writeAll(fd, data, size) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data, size) && ::fchmod(fd, 0644) == 0 &&
+              (sync == Sync::Atomic || ::fsync(fd) == 0);
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -364,7 +366,7 @@ bool FileUtils::writeBytesToFile(const void* bytes, std::size_t size,
         logError(kTag, "cannot write " + target + ": " + std::strerror(savedErrno));
         return false;
     }
-    syncDirectory(dir);
+    if (sync == Sync::Durable) syncDirectory(dir);
     return true;
 }
 

@@ -66,9 +66,16 @@ public:
     // Every write, remove and createDirectory is confined to the writable folder: a path that
     // resolves outside it ("..", another absolute folder, a link leading out) is refused with one
     // log line and false.
-    bool writeStringToFile(const std::string& text, const std::string& path) const;
+    //
+    // Sync::Atomic leaves out the two syncs: the replacement is still whole or not at all for
+    // any reader and for a program killed midway, and costs no wait for the disk, but a power
+    // cut soon after may bring back the old content. For a file rewritten many times a minute.
+    enum class Sync { Durable, Atomic };
+    bool writeStringToFile(const std::string& text, const std::string& path,
+                           Sync sync = Sync::Durable) const;
     bool writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& path) const;
-    bool writeBytesToFile(const void* bytes, std::size_t size, const std::string& path) const;
+    bool writeBytesToFile(const void* bytes, std::size_t size, const std::string& path,
+                          Sync sync = Sync::Durable) const;
 
     // True when the file is gone afterwards (absent already counts).
     bool removeFile(const std::string& path) const;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 
@@ -15,6 +16,11 @@ namespace {
 std::mutex& sourceMutex() {
     static std::mutex m;
     return m;
+}
+
+std::atomic<bool>& repeatable() {
+    static std::atomic<bool> on{false};
+    return on;
 }
 
 Random::Source& currentSource() {
@@ -44,13 +50,24 @@ std::mt19937& Random::shared() {
     return generator;
 }
 
-void Random::seed(std::uint32_t value) { shared().seed(value); }
+void Random::seed(std::uint32_t value) {
+    shared().seed(value);
+    repeatable() = true;
+}
 
 std::uint32_t Random::seedFromSystem() {
     const std::uint32_t value = systemRandom32();
-    seed(value);
+    shared().seed(value);
+    repeatable() = false;
     return value;
 }
+
+std::uint32_t Random::freshSeed() {
+    if (repeatable()) return static_cast<std::uint32_t>(shared()());
+    return systemRandom32();
+}
+
+bool Random::isRepeatable() { return repeatable(); }
 
 std::uint32_t Random::systemRandom32() {
     Source source;

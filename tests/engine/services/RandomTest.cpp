@@ -41,5 +41,17 @@ TEST(RandomTest, SeedFromSystemSeedsWithTheDevicesNextValueAndReturnsIt) {
     Random::setSystemSource(previous);
 }
 
+TEST(RandomTest, ASeededRunSeedsLocalGeneratorsFromTheSharedOneAndASystemSeededRunFromTheDevice) {
+    auto previous = Random::setSystemSource([] { return 99u; });
+    Random::seed(5);
+    std::mt19937 reference(5);
+    EXPECT_EQ(Random::freshSeed(), reference());
+    EXPECT_EQ(Random::freshSeed(), reference());
+
+    Random::seedFromSystem();
+    EXPECT_EQ(Random::freshSeed(), 99u);
+    Random::setSystemSource(previous);
+}
+
 }  // namespace
 }  // namespace zen
