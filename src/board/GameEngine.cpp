@@ -216,6 +216,9 @@ void GameEngine::startPending(std::vector<StarNode*> nodes, StarNode* carrier) {
 // ---------------------------------------------------------------- building and restoring
 
 void GameEngine::deleteBoard() {
+    // The leftover stars of an end-of-board sequence still under way belong to the old board;
+    // their nodes go with it, so none of them may lead the new board's first fall.
+    pendingStars_.clear();
     for (StarData*& d : starGrid_) {
         delete d;
         d = nullptr;

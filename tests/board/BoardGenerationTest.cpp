@@ -172,6 +172,38 @@ TEST_F(BoardGenerationTest, ABoardClearedToTheLastStarPaysTheFullBonusAtOnce) {
     for (const std::string& e : world.events) EXPECT_EQ(e.rfind("blink", 0), std::string::npos);
 }
 
+// The play screen may deal a new board while the leftover stars of the last one are still popping
+// for the bonus (a watched video answers in the middle of it): the new board starts with nothing of
+// the old sequence pending, so its first fall moves only its own stars.
+TEST_F(BoardGenerationTest, ANewBoardDealtDuringTheBonusPopsKeepsNoneOfTheOldStars) {
+    load({"3", "301"});
+    attachQueued();
+    ASSERT_EQ(engine.findSameStarNum(engine.getStarData(0, 0)), 2);
+    engine.destroySelectedStars(nullptr);
+    // Pop, fall and the check run; the two leftover stars start their bonus pops and wait there.
+    for (int step = 0; step < 20 && engine.pendingStars().empty() && !world.queue.empty(); ++step) {
+        auto next = std::move(world.queue.front());
+        world.queue.pop_front();
+        next();
+    }
+    ASSERT_FALSE(engine.pendingStars().empty()) << "the bonus sequence is under way";
+    world = {};  // the old stars are gone with the screen's reset
+    queued.clear();
+    engine.resetData(false);
+    EXPECT_TRUE(engine.pendingStars().empty());
+    attachQueued();
+    // Any group of the new board pops and falls through its own stars only.
+    for (StarData* d : engine.grid()) {
+        if (d && engine.findSameStarNum(d) >= 2) break;
+    }
+    engine.destroySelectedStars(nullptr);
+    world.pumpAll();
+    for (StarNode* node : engine.pendingStars())
+        EXPECT_NE(std::find_if(queued.begin(), queued.end(),
+                               [node](const auto& s) { return s.get() == node; }),
+                  queued.end());
+}
+
 TEST_F(BoardGenerationTest, BonusForEachNumberOfStarsLeft) {
     const int expectedBonus[] = {2500, 2450, 2325, 2125, 1850, 1500, 1075, 575, 0, 0};
     for (int left = 0; left <= 9; ++left) {

@@ -143,4 +143,32 @@ TEST_F(ResumeTest, AVideoThatEndsAfterTheScreenLeftChangesNothing) {
     EXPECT_TRUE(soundsNamed("select.mp3").empty());
 }
 
+// The board stays in play while the video runs, so its answer may come in the middle of a move or
+// of the end-of-board bonus pops: the fresh board replaces the old one, and its first move reaches
+// only its own stars.
+TEST_F(ResumeTest, AWatchedVideoThatEndsInTheMiddleOfAMoveOrTheBonusStartsOverCleanly) {
+    for (int late : {0, 12, 30, 60, 90, 120, 160}) {
+        SCOPED_TRACE("answer " + std::to_string(late) + " frames after the last pair was tapped");
+        stack()->clearView();
+        frames(2);
+        FightLayer* view = resume();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(zen::testing::tapNode("Button_no"));
+        tapCell(view, 0, 0);  // the board's only pair: its bonus pops follow the removal
+        frames(late);
+        answerVideo(true);
+        ASSERT_TRUE(settle(view, 10.0));
+        EXPECT_EQ(view->getGameLogic().level(), 1);
+        EXPECT_EQ(starNodes(view), 100);
+        EXPECT_TRUE(view->getGameEngine().pendingStars().empty());
+        for (const StarData* d : view->getGameEngine().grid()) {
+            if (!d || view->getGameEngine().findSameStarNum(const_cast<StarData*>(d)) < 2) continue;
+            tapCell(view, d->row, d->col);
+            break;
+        }
+        EXPECT_TRUE(settle(view, 10.0));
+    }
+}
+
 }  // namespace
+
