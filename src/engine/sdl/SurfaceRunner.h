@@ -33,9 +33,9 @@ public:
     SurfaceRunner(const SurfaceRunner&) = delete;
     SurfaceRunner& operator=(const SurfaceRunner&) = delete;
 
-    // Takes the surface's size in pixels, starts the sound probe, then launches the delegate.
-    // False (one log line) when the size is unusable or the launch fails; nothing else then
-    // does anything until a start() that works.
+    // Takes the surface's size in pixels, starts the sound probe, then launches the delegate,
+    // which must outlive shutdown() (or the runner). False (one log line) when the size is
+    // unusable or the launch fails; nothing else then does anything until a start() that works.
     bool start(AppDelegate& delegate, int width, int height);
     bool isStarted() const { return started_; }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,13 @@ protected:
         Director::getInstance()->reset();
     }
 
+    // Starts the runner on a scene `build` fills; the delegate lives as long as the fixture, so
+    // that shutting down can still tell it.
+    bool start(std::function<void(Scene*)> build, int width = 450, int height = 800) {
+        delegate_ = std::make_unique<SceneDelegate>(std::move(build));
+        return runner_.start(*delegate_, width, height);
+    }
+
     // A runner whose clock moves only when the test says (`now_`, in seconds).
     SurfaceRunner::Options quiet() {
         SurfaceRunner::Options o;
@@ -92,12 +100,12 @@ protected:
 
     double now_ = 100;
     std::vector<std::string> warnings_;
+    std::unique_ptr<SceneDelegate> delegate_;
     SurfaceRunner runner_{quiet()};
 };
 
 TEST_F(SurfaceRunnerTest, AFrameIsDrawnIntoTheHostsBufferAndNowhereElse) {
-    SceneDelegate delegate(buildTestScene);
-    ASSERT_TRUE(runner_.start(delegate, 450, 800));
+    ASSERT_TRUE(start(buildTestScene));
     Buffer buffer(450, 800);
     now_ += 1.0 / 60;
     ASSERT_TRUE(runner_.frame(buffer.pixels()));
@@ -117,7 +125,7 @@ TEST_F(SurfaceRunnerTest, AFrameIsDrawnIntoTheHostsBufferAndNowhereElse) {
 TEST_F(SurfaceRunnerTest, TouchesInSurfacePixelsReachTheNodeThere) {
     int clicks = 0;
     std::vector<std::string> seen;
-    SceneDelegate delegate([&](Scene* s) {
+    ASSERT_TRUE(start([&](Scene* s) {
         Button* button = Button::create(fixture("button200x80.png"));
         button->setPosition(Vec2(360, 640));
         button->addClickEventListener([&](Ref*) { ++clicks; });
@@ -132,8 +140,7 @@ TEST_F(SurfaceRunnerTest, TouchesInSurfacePixelsReachTheNodeThere) {
         s->addChild(above, 10);
         Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(spy,
                                                                                         above);
-    });
-    ASSERT_TRUE(runner_.start(delegate, 450, 800));
+    }));
     Buffer buffer(450, 800);
     ASSERT_TRUE(runner_.frame(buffer.pixels()));
 
@@ -155,7 +162,7 @@ TEST_F(SurfaceRunnerTest, TouchesInSurfacePixelsReachTheNodeThere) {
 
 TEST_F(SurfaceRunnerTest, TheBackKeyIsAPressAndARelease) {
     std::vector<std::string> keys;
-    SceneDelegate delegate([&](Scene* s) {
+    ASSERT_TRUE(start([&](Scene* s) {
         auto* listener = EventListenerKeyboard::create();
         listener->onKeyPressed = [&](KeyCode k, Event*) {
             keys.push_back(k == KeyCode::Back ? "press back" : "press other");
@@ -165,8 +172,7 @@ TEST_F(SurfaceRunnerTest, TheBackKeyIsAPressAndARelease) {
         };
         Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
             listener, s);
-    });
-    ASSERT_TRUE(runner_.start(delegate, 450, 800));
+    }));
     runner_.backKey();
     EXPECT_EQ(keys, (std::vector<std::string>{"press back", "release back"}));
 }
@@ -174,8 +180,7 @@ TEST_F(SurfaceRunnerTest, TheBackKeyIsAPressAndARelease) {
 // A buffer of another size is the surface's new size: the screens re-fit and every row of
 // the new buffer is drawn; a buffer of the same shape at another address just takes over.
 TEST_F(SurfaceRunnerTest, ANewSizeOrANewBufferIsDrawnWhole) {
-    SceneDelegate delegate(buildTestScene);
-    ASSERT_TRUE(runner_.start(delegate, 450, 800));
+    ASSERT_TRUE(start(buildTestScene));
     Buffer first(450, 800);
     ASSERT_TRUE(runner_.frame(first.pixels()));
 
@@ -209,15 +214,14 @@ TEST_F(SurfaceRunnerTest, ANewSizeOrANewBufferIsDrawnWhole) {
 // a finger still down is cancelled; on resuming the time away is not replayed.
 TEST_F(SurfaceRunnerTest, PauseStopsTheClockAndResumeGoesOnWhereItStopped) {
     std::vector<std::string> touches;
-    SceneDelegate delegate([&](Scene* s) {
+    ASSERT_TRUE(start([&](Scene* s) {
         buildTestScene(s);
         auto* listener = EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [&](Touch*, Event*) { touches.push_back("began"); return true; };
         listener->onTouchCancelled = [&](Touch*, Event*) { touches.push_back("cancelled"); };
         Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
             listener, s);
-    });
-    ASSERT_TRUE(runner_.start(delegate, 450, 800));
+    }));
     Director* director = Director::getInstance();
     Buffer buffer(450, 800);
     const double start = director->getTotalTime();
