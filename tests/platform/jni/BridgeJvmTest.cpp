@@ -134,6 +134,7 @@ TEST_F(BridgeJvmTest, EveryHostMethodIsCalledWithItsSignatureAndArguments) {
     host->showAd(1, "OnScenseRetry");
     host->exchangePP("joué@mail.test", "pp_card_5");
     host->exchangeListAll();
+    host->exchangeCharged("pp_card_5", false);
     host->eventLog("OnPPTaskAdsShowStart", "rewardNum", "héllo 你好 😀", "", "");
     host->showComment();
     host->openApp("org.other.app");
@@ -142,7 +143,7 @@ TEST_F(BridgeJvmTest, EveryHostMethodIsCalledWithItsSignatureAndArguments) {
     EXPECT_EQ(takeCalls(),
               (Lines{"host moxuInit ", "host showBanner ", "host hideBanner ",
                      "host showAd 1|OnScenseRetry", "host exchangePP joué@mail.test|pp_card_5",
-                     "host exchangeListAll ",
+                     "host exchangeListAll ", "host exchangeCharged pp_card_5|false",
                      "host eventLog OnPPTaskAdsShowStart|rewardNum|héllo 你好 😀||",
                      "host showComment ", "host openApp org.other.app",
                      "host isExistApp installed.app", "host isExistApp org.other.app"}));
