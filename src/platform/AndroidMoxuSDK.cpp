@@ -1,6 +1,9 @@
 // Pending slots, host calls and the main-thread side of every host answer.
 #include "platform/AndroidMoxuSDK.h"
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -37,6 +40,70 @@ Slots& slots() {
     }();
     (void)hooked;
     return s;
+}
+
+// One kind of host answer on its way to the main thread. The host may answer many times while no
+// frame runs (the game in the background, a host that repeats itself); where only the latest
+// answer matters it waits here as one value behind one queued task, so memory stays bounded.
+template <class T>
+class LatestAnswer {
+public:
+    using Resolve = void (*)(T&&);
+    explicit LatestAnswer(Resolve resolve) : resolve_(resolve) {}
+
+    // Any thread. Replaces a value still waiting; queues the task that takes it when none is.
+    void hand(T value) {
+        uint64_t ticket = 0;
+        {
+            std::lock_guard lock(mutex_);
+            latest_ = std::move(value);
+            if (queued_ != 0) return;
+            queued_ = ticket = ++tickets_;
+        }
+        try {
+            // Whether the task runs or is dropped unrun (Director::reset), the next answer must
+            // find no task waiting for it.
+            auto mark = std::shared_ptr<void>(nullptr, [this, ticket](void*) { release(ticket); });
+            zen::MainThreadQueue::shared().post([this, ticket, mark] { take(ticket); });
+        } catch (...) {
+            release(ticket);  // nothing was queued; the value waits for the next answer's task
+            throw;
+        }
+    }
+
+private:
+    void take(uint64_t ticket) {
+        std::optional<T> value;
+        {
+            std::lock_guard lock(mutex_);
+            if (queued_ == ticket) queued_ = 0;
+            value.swap(latest_);
+        }
+        if (value) resolve_(std::move(*value));
+    }
+    void release(uint64_t ticket) {
+        std::lock_guard lock(mutex_);
+        if (queued_ == ticket) queued_ = 0;
+    }
+
+    const Resolve resolve_;
+    std::mutex mutex_;
+    std::optional<T> latest_;
+    uint64_t queued_ = 0;  // ticket of the task waiting in the queue, 0 when none
+    uint64_t tickets_ = 0;
+};
+
+LatestAnswer<bool>& initAnswers() {
+    static LatestAnswer<bool> answers([](bool&& success) { slots().sdkInitCall.resolve(success); });
+    return answers;
+}
+
+LatestAnswer<std::vector<ExchangeData>>& listAnswers() {
+    static LatestAnswer<std::vector<ExchangeData>> answers(
+        [](std::vector<ExchangeData>&& records) {
+            slots().exchangeListAllCall.resolve(std::move(records));
+        });
+    return answers;
 }
 
 void showToast(const std::string& text) {
@@ -161,9 +228,7 @@ void AndroidMoxuSDK::eventLog(const std::string& eventName, const std::string& f
                                             secondValue);
 }
 
-void AndroidMoxuSDK::onMoxuSdkInitCall(bool success) {
-    zen::MainThreadQueue::shared().post([success] { slots().sdkInitCall.resolve(success); });
-}
+void AndroidMoxuSDK::onMoxuSdkInitCall(bool success) { initAnswers().hand(success); }
 
 void AndroidMoxuSDK::onShowVideoCall(int adType, int code) {
     zen::MainThreadQueue::shared().post([adType, code] { answerVideo(adType, code); });
@@ -174,10 +239,7 @@ void AndroidMoxuSDK::onExchangePPCall(bool success) {
 }
 
 void AndroidMoxuSDK::onExchangeListAllCall(std::string_view json) {
-    std::vector<ExchangeData> records = ExchangeData::listFromJson(json);
-    zen::MainThreadQueue::shared().post([records = std::move(records)]() mutable {
-        slots().exchangeListAllCall.resolve(std::move(records));
-    });
+    listAnswers().hand(ExchangeData::listFromJson(json));
 }
 
 void AndroidMoxuSDK::setToastSink(ToastSink sink) { slots().toast = std::move(sink); }

@@ -17,7 +17,10 @@
 // answer a second is refused at once (its callback told false).
 //
 // The answer entry points (on*Call) may be entered on any host thread. They touch no game state
-// there: everything, the toast and analytics included, is handed to the main thread first.
+// there: everything, the toast and analytics included, is handed to the main thread first. Of
+// the SDK-initialised answers and the exchange lists only the latest counts: one that arrives
+// while an earlier one still waits for a frame replaces it, so a host answering while no frame
+// runs cannot fill memory.
 class AndroidMoxuSDK {
 public:
     using BoolCallback = MoxuManager::BoolCallback;

@@ -26,6 +26,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/sdl/DeferredAudioBackend.h"
+#include "engine/sdl/FrameClock.h"
 #include "engine/sdl/ScriptLineReader.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlInput.h"
@@ -41,7 +42,7 @@ namespace zen {
 namespace {
 
 // A frame longer than this (a debugger stop, a stalled machine) counts as this long.
-constexpr double kMaxRealStep = 0.25;
+constexpr double kMaxRealStep = FrameClock::kMaxStep;
 
 // Asked to stop from outside: a kill's polite form, the terminal or the session going away. The
 // handler only notes the signal; the main loop ends the program the orderly way.

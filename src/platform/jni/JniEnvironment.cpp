@@ -12,6 +12,9 @@ namespace {
 
 std::atomic<JavaVM*> savedVm{nullptr};
 
+// How the host's thread dumps show a thread of ours.
+constexpr const char* kAttachedThreadName = "zintra-native";
+
 // A thread we attached is detached when it ends, so the VM can finish and collect it.
 struct AttachedThread {
     JavaVM* vm = nullptr;
@@ -36,7 +39,12 @@ JNIEnv* JniEnvironment::current() {
     void* env = nullptr;
     const jint state = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (state == JNI_OK) return static_cast<JNIEnv*>(env);
-    if (state == JNI_EDETACHED && vm->AttachCurrentThread(&env, nullptr) == JNI_OK) {
+    // As a daemon: a thread of ours that happened to call the host must not keep the VM from
+    // ending when the host's own threads are done.
+    JavaVMAttachArgs attach{};
+    attach.version = JNI_VERSION_1_6;
+    attach.name = const_cast<char*>(kAttachedThreadName);
+    if (state == JNI_EDETACHED && vm->AttachCurrentThreadAsDaemon(&env, &attach) == JNI_OK) {
         attachedThread.vm = vm;
         return static_cast<JNIEnv*>(env);
     }

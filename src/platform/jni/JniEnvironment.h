@@ -12,8 +12,8 @@ public:
     static JavaVM* javaVM();
 
     // The calling thread's environment, asked for afresh on every call; a thread the VM does not
-    // know is attached (and detached again when it ends). Null, with one log line, when there is
-    // no VM or attaching fails.
+    // know is attached as a daemon (and detached again when it ends). Null, with one log line,
+    // when there is no VM or attaching fails.
     static JNIEnv* current();
 
     // True when a Java exception is pending: it is cleared and `what` goes to the log in one line,

@@ -24,6 +24,10 @@ void JniHostBridge::exchangeListAll() {
     JniManager::callFunc(kHostActivityClass, "exchangeListAll");
 }
 
+void JniHostBridge::exchangeCharged(const std::string& productId, bool charged) {
+    JniManager::callFuncWithFlag(kHostActivityClass, "exchangeCharged", productId, charged);
+}
+
 void JniHostBridge::eventLog(const std::string& eventName, const std::string& firstKey,
                              const std::string& firstValue, const std::string& secondKey,
                              const std::string& secondValue) {

@@ -13,6 +13,9 @@ public:
     void showAd(int adType, const std::string& placement) override;
     void exchangePP(const std::string& email, const std::string& productId) override;
     void exchangeListAll() override;
+    // Not one of the host's original requests: a host build without it skips the call, as for
+    // any missing method.
+    void exchangeCharged(const std::string& productId, bool charged) override;
     void eventLog(const std::string& eventName, const std::string& firstKey,
                   const std::string& firstValue, const std::string& secondKey,
                   const std::string& secondValue) override;

@@ -10,6 +10,12 @@ JniLocalFrame::JniLocalFrame(JNIEnv* env, jint capacity)
     if (!open_) JniEnvironment::clearException(env_, "PushLocalFrame");
 }
 
+jobject JniLocalFrame::popKeeping(jobject keep) {
+    if (!open_) return keep;
+    open_ = false;
+    return env_->PopLocalFrame(keep);
+}
+
 JniLocalFrame::~JniLocalFrame() {
     if (open_) env_->PopLocalFrame(nullptr);
 }

@@ -13,6 +13,9 @@ public:
     JniLocalFrame(const JniLocalFrame&) = delete;
     JniLocalFrame& operator=(const JniLocalFrame&) = delete;
     bool isOpen() const { return open_; }
+    // Ends the frame now, handing `keep` (may be null) on as a local reference of the frame
+    // around this one.
+    jobject popKeeping(jobject keep);
 
 private:
     JNIEnv* env_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "platform/jni/JniClassLookup.h"
 #include "platform/jni/JniEnvironment.h"
 #include "platform/jni/JniLocalFrame.h"
 #include "platform/jni/JniString.h"
@@ -22,11 +23,17 @@ constexpr const char* kTwoStrings = "(Ljava/lang/String;Ljava/lang/String;)V";
 constexpr const char* kFiveStrings =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 constexpr const char* kStringToBool = "(Ljava/lang/String;)Z";
+constexpr const char* kStringBool = "(Ljava/lang/String;Z)V";
 
 enum class Returns { Nothing, Boolean };
 
 bool toJava(JNIEnv*, int number, jvalue& out) {
     out.i = number;
+    return true;
+}
+
+bool toJava(JNIEnv*, bool flag, jvalue& out) {
+    out.z = flag ? JNI_TRUE : JNI_FALSE;
     return true;
 }
 
@@ -46,10 +53,8 @@ std::optional<bool> callHost(const std::string& classPath, const std::string& me
     if (!frame.isOpen()) return std::nullopt;
 
     const std::string where = classPath + "." + method;
-    jclass hostClass = env->FindClass(classPath.c_str());
-    if (JniEnvironment::clearException(env, ("FindClass " + classPath).c_str()) || !hostClass) {
-        return std::nullopt;
-    }
+    jclass hostClass = JniClassLookup::find(env, classPath);
+    if (!hostClass) return std::nullopt;
     jmethodID getInstance =
         env->GetStaticMethodID(hostClass, "getInstance", "()Ljava/lang/Object;");
     if (JniEnvironment::clearException(env, (classPath + ".getInstance lookup").c_str()) ||
@@ -62,6 +67,13 @@ std::optional<bool> callHost(const std::string& classPath, const std::string& me
     }
     if (!instance) {
         zen::logWarn("jni", classPath + ".getInstance gave no instance; " + method + " skipped");
+        return std::nullopt;
+    }
+    // Its result is only declared as an Object; a method called on an object of another class
+    // would crash the VM.
+    if (!env->IsInstanceOf(instance, hostClass)) {
+        zen::logWarn("jni", classPath + ".getInstance gave an object of another class; " + method +
+                                " skipped");
         return std::nullopt;
     }
     jmethodID target = env->GetMethodID(hostClass, method.c_str(), signature);
@@ -108,6 +120,11 @@ void JniManager::callFunc(const std::string& classPath, const std::string& metho
                           const std::string& a, const std::string& b, const std::string& c,
                           const std::string& d, const std::string& e) {
     callHost(classPath, method, kFiveStrings, Returns::Nothing, a, b, c, d, e);
+}
+
+void JniManager::callFuncWithFlag(const std::string& classPath, const std::string& method,
+                                  const std::string& text, bool flag) {
+    callHost(classPath, method, kStringBool, Returns::Nothing, text, flag);
 }
 
 bool JniManager::callFuncReturnBool(const std::string& classPath, const std::string& method,

@@ -5,10 +5,11 @@
 
 namespace Orvane {
 
-// Each call looks up the host class, its "getInstance" and the method afresh, so a recreated
-// activity is reached through its new instance. A missing class, instance or method, or a Java
-// exception in the call, gives the neutral result (nothing, or false) after one log line.
-// Strings are UTF-8. Threads the VM does not know are attached.
+// Each call asks "getInstance" afresh and looks the method up again, so a recreated activity is
+// reached through its new instance; only the host class itself is kept (JniClassLookup), since a
+// thread of ours could not find it again. A missing class, instance or method, an instance of
+// another class, or a Java exception in the call, gives the neutral result (nothing, or false)
+// after one log line. Strings are UTF-8. Threads the VM does not know are attached.
 class JniManager {
 public:
     // "()V"
@@ -26,6 +27,9 @@ public:
     static void callFunc(const std::string& classPath, const std::string& method,
                          const std::string& a, const std::string& b, const std::string& c,
                          const std::string& d, const std::string& e);
+    // "(Ljava/lang/String;Z)V"; named apart so that two string literals never pick it.
+    static void callFuncWithFlag(const std::string& classPath, const std::string& method,
+                                 const std::string& text, bool flag);
     // "(Ljava/lang/String;)Z"
     static bool callFuncReturnBool(const std::string& classPath, const std::string& method,
                                    const std::string& text);

@@ -4,15 +4,15 @@
 #include <jni.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "AllocationLimit.h"
+#include "JvmTestSupport.h"
 
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
@@ -30,64 +30,39 @@
 #include "platform/jni/JniManager.h"
 #include "platform/jni/JniString.h"
 
+using jvmtest::gEnv;
+using jvmtest::Lines;
+
+// The answer entries, called straight from C++ where a test needs them on this thread alone.
+extern "C" {
+void Java_org_zintra_game_ZintraActivity_moxuSdkInitCall(JNIEnv*, jobject, jboolean);
+void Java_org_zintra_game_ZintraActivity_showVideoCall(JNIEnv*, jobject, jint, jint);
+void Java_org_zintra_game_ZintraActivity_exchangePPCall(JNIEnv*, jobject, jboolean);
+void Java_org_zintra_game_ZintraActivity_exchangeListAllCall(JNIEnv*, jobject, jstring);
+}
+
 namespace {
-
-using Lines = std::vector<std::string>;
-
-JavaVM* gVm = nullptr;
-JNIEnv* gEnv = nullptr;  // the main thread's: it created the VM
-std::mutex gJvmTextMutex;
-std::string gJvmText;  // everything the VM printed, -Xcheck:jni warnings included
-
-extern "C" jint captureJvmText(FILE*, const char* format, va_list args) {
-    char buffer[2048];
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    std::lock_guard lock(gJvmTextMutex);
-    gJvmText += buffer;
-    return n;
-}
-
-std::string jvmText() {
-    std::lock_guard lock(gJvmTextMutex);
-    return gJvmText;
-}
 
 // One VM per test process, started on the main thread before the first test.
 class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string classPath = std::string("-Djava.class.path=") + ZINTRA_JAVA_CLASS_PATH;
-        JavaVMOption options[3] = {};
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
-        options[2].optionString = const_cast<char*>("vfprintf");
-        options[2].extraInfo = reinterpret_cast<void*>(&captureJvmText);
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        void* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&gVm, &env, &args), JNI_OK);
-        gEnv = static_cast<JNIEnv*>(env);
+        ASSERT_TRUE(jvmtest::startJvm(ZINTRA_JAVA_CLASS_PATH));
         callStatic("install", "(Ljava/lang/String;)V", gEnv->NewStringUTF(ZINTRA_NATIVE_LIBRARY));
     }
 
     static jclass testHost() {
-        jclass cls = gEnv->FindClass("org/zintra/test/BridgeTestHost");
-        if (!cls) gEnv->ExceptionDescribe();
+        static jclass cls = [] {
+            jclass local = gEnv->FindClass("org/zintra/test/BridgeTestHost");
+            if (!local) gEnv->ExceptionDescribe();
+            return local ? static_cast<jclass>(gEnv->NewGlobalRef(local)) : nullptr;
+        }();
         return cls;
     }
 
     template <class... A>
     static void callStatic(const char* name, const char* signature, A... args) {
-        jclass cls = testHost();
-        ASSERT_NE(cls, nullptr);
-        gEnv->CallStaticVoidMethod(cls, gEnv->GetStaticMethodID(cls, name, signature), args...);
-        if (gEnv->ExceptionCheck()) {
-            gEnv->ExceptionDescribe();
-            FAIL() << "BridgeTestHost." << name << " threw";
-        }
-        gEnv->DeleteLocalRef(cls);
+        jvmtest::callStatic(testHost(), name, signature, args...);
     }
 };
 
@@ -95,23 +70,7 @@ public:
 
 // The requests the Java host recorded since the last look, one line each. The text comes back
 // with getBytes("UTF-8") so that it is compared as real UTF-8.
-Lines takeCalls() {
-    jclass cls = JvmEnvironment::testHost();
-    auto text = static_cast<jstring>(gEnv->CallStaticObjectMethod(
-        cls, gEnv->GetStaticMethodID(cls, "takeCalls", "()Ljava/lang/String;")));
-    if (gEnv->ExceptionCheck()) {
-        gEnv->ExceptionDescribe();
-        ADD_FAILURE() << "BridgeTestHost.takeCalls threw";
-        return {};
-    }
-    const std::string all = jstringTostring(gEnv, text);
-    gEnv->DeleteLocalRef(text);
-    gEnv->DeleteLocalRef(cls);
-    Lines lines;
-    std::istringstream in(all);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+Lines takeCalls() { return jvmtest::callStaticLines(JvmEnvironment::testHost(), "takeCalls"); }
 
 jstring javaText(const std::u16string& utf16) {
     return gEnv->NewString(reinterpret_cast<const jchar*>(utf16.data()),
@@ -148,7 +107,7 @@ protected:
         zen::FileUtils::getInstance()->setWritablePath("");
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
-        EXPECT_EQ(jvmText().find("WARNING"), std::string::npos) << jvmText();
+        EXPECT_EQ(jvmtest::jvmText().find("WARNING"), std::string::npos) << jvmtest::jvmText();
         EXPECT_FALSE(gEnv->ExceptionCheck());
     }
 
@@ -175,6 +134,7 @@ TEST_F(BridgeJvmTest, EveryHostMethodIsCalledWithItsSignatureAndArguments) {
     host->showAd(1, "OnScenseRetry");
     host->exchangePP("joué@mail.test", "pp_card_5");
     host->exchangeListAll();
+    host->exchangeCharged("pp_card_5", false);
     host->eventLog("OnPPTaskAdsShowStart", "rewardNum", "héllo 你好 😀", "", "");
     host->showComment();
     host->openApp("org.other.app");
@@ -183,7 +143,7 @@ TEST_F(BridgeJvmTest, EveryHostMethodIsCalledWithItsSignatureAndArguments) {
     EXPECT_EQ(takeCalls(),
               (Lines{"host moxuInit ", "host showBanner ", "host hideBanner ",
                      "host showAd 1|OnScenseRetry", "host exchangePP joué@mail.test|pp_card_5",
-                     "host exchangeListAll ",
+                     "host exchangeListAll ", "host exchangeCharged pp_card_5|false",
                      "host eventLog OnPPTaskAdsShowStart|rewardNum|héllo 你好 😀||",
                      "host showComment ", "host openApp org.other.app",
                      "host isExistApp installed.app", "host isExistApp org.other.app"}));
@@ -216,9 +176,11 @@ TEST_F(BridgeJvmTest, AMissingHostPieceGivesTheNeutralResult) {
     JniManager::callFunc("org/zintra/test/NoInstanceHost", "showBanner");
     JniManager::callFunc("org/zintra/test/NullInstanceHost", "showBanner");
     JniManager::callFunc("org/zintra/test/NoSuchHost", "showBanner");
+    // Calling the method on that object would bring the VM down.
+    JniManager::callFunc("org/zintra/test/WrongInstanceHost", "showBanner");
     // Right name, wrong signature: not the same method.
     JniManager::callFunc("org/zintra/game/ZintraActivity", "showAd", "signin");
-    EXPECT_EQ(logLines().size(), 7u);
+    EXPECT_EQ(logLines().size(), 8u);
     EXPECT_FALSE(gEnv->ExceptionCheck());
 
     Orvane::HostBridge::current()->showBanner();
@@ -235,13 +197,15 @@ TEST_F(BridgeJvmTest, AHostMethodThatThrowsGivesTheNeutralResult) {
     EXPECT_EQ(takeCalls().size(), 3u);
 }
 
-TEST_F(BridgeJvmTest, AThreadTheVmDoesNotKnowIsAttachedForItsCall) {
+// As a daemon, so that a thread of ours never holds up the end of the host's VM.
+TEST_F(BridgeJvmTest, AThreadTheVmDoesNotKnowIsAttachedForItsCallAsADaemon) {
     bool installed = false;
     std::thread([&] {
         installed = Orvane::HostBridge::current()->isExistApp("installed.app");
     }).join();
     EXPECT_TRUE(installed);
     EXPECT_EQ(takeCalls(), (Lines{"host isExistApp installed.app"}));
+    EXPECT_TRUE(jvmtest::callStaticBool(JvmEnvironment::testHost(), "lastCallerWasDaemon"));
 }
 
 // Eight Java threads give all four answers at once; the callbacks, the toast and the analytics
@@ -272,7 +236,8 @@ TEST_F(BridgeJvmTest, AnswersFromManyJavaThreadsResolveOnTheMainThreadOnly) {
     JvmEnvironment::callStatic("answerFromThreads", "(ILjava/lang/String;)V", jint{8},
                                javaText(u"{\"code\":0,\"data\":[{\"taskId\":\"卡 😀\"}]}"));
     EXPECT_TRUE(ran.empty());
-    EXPECT_EQ(zen::MainThreadQueue::shared().pending(), 32u);
+    // Each video and exchange answer waits on its own; the init answers and the lists as one.
+    EXPECT_EQ(zen::MainThreadQueue::shared().pending(), 8u + 8u + 1u + 1u);
 
     frames(3);
     std::sort(ran.begin(), ran.end());
@@ -283,6 +248,73 @@ TEST_F(BridgeJvmTest, AnswersFromManyJavaThreadsResolveOnTheMainThreadOnly) {
     for (const std::thread::id& id : threads) EXPECT_EQ(id, mainThread);
     EXPECT_EQ(taskId, "卡 😀");
     EXPECT_EQ(MYGAMESAPCE::getGems(), card.gemPrice) << "eight acceptances, one charge";
+}
+
+// A host answering again and again while no frame runs (the game in the background): only the
+// latest init answer and the latest exchange list wait for the next frame.
+TEST_F(BridgeJvmTest, AnswersThatArriveWhileNoFrameRunsWaitAsTheLatestOfEachKind) {
+    std::vector<bool> inits;
+    std::vector<size_t> lists;
+    MoxuManager::init([&](bool ok) { inits.push_back(ok); });
+    MoxuManager::exchangeListAll([&](std::vector<ExchangeData> l) { lists.push_back(l.size()); });
+    takeCalls();
+
+    JvmEnvironment::callStatic("answerInit", "(I)V", jint{2'000'000});
+    jobjectArray texts = gEnv->NewObjectArray(2, gEnv->FindClass("java/lang/String"), nullptr);
+    gEnv->SetObjectArrayElement(texts, 0, gEnv->NewStringUTF(R"({"code":0,"data":[{}]})"));
+    gEnv->SetObjectArrayElement(texts, 1, gEnv->NewStringUTF(R"({"code":0,"data":[{},{}]})"));
+    JvmEnvironment::callStatic("answerLists", "([Ljava/lang/String;)V", texts);
+    EXPECT_EQ(zen::MainThreadQueue::shared().pending(), 2u);
+
+    frames(2);
+    EXPECT_EQ(inits, std::vector<bool>{true});
+    EXPECT_EQ(lists, std::vector<size_t>{2});
+
+    // Once taken, the next answer waits afresh.
+    MoxuManager::init([&](bool ok) { inits.push_back(ok); });
+    JvmEnvironment::callStatic("answerInit", "(I)V", jint{1});
+    frames(1);
+    EXPECT_EQ(inits, (std::vector<bool>{true, true}));
+}
+
+// Whatever is thrown in an entry (here: no memory left) stays in the library: the VM goes on,
+// the answer is dropped, and later answers are handled as usual.
+TEST_F(BridgeJvmTest, AnEntryThatFailsInsideGivesTheHostNothingToCatch) {
+    int inits = 0;
+    std::vector<size_t> lists;
+    MoxuManager::init([&](bool) { ++inits; });
+    MoxuManager::exchangeListAll([&](std::vector<ExchangeData> l) { lists.push_back(l.size()); });
+    takeCalls();
+
+    {
+        // Through the VM: a list too big to copy, with one line naming the entry.
+        jvmtest::AllocationLimit limit(1 << 20);
+        JvmEnvironment::callStatic("answerHugeList", "(I)V", jint{4 << 20});
+    }
+    const Lines lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("exchangeListAllCall"), std::string::npos) << lines[0];
+
+    jstring list = gEnv->NewStringUTF(R"({"code":0,"data":[{}]})");
+    {
+        // No memory at all, not even for the log line.
+        jvmtest::AllocationLimit none(0);
+        Java_org_zintra_game_ZintraActivity_moxuSdkInitCall(gEnv, nullptr, JNI_TRUE);
+        Java_org_zintra_game_ZintraActivity_showVideoCall(gEnv, nullptr, 1, 0);
+        Java_org_zintra_game_ZintraActivity_exchangePPCall(gEnv, nullptr, JNI_TRUE);
+        Java_org_zintra_game_ZintraActivity_exchangeListAllCall(gEnv, nullptr, list);
+    }
+    EXPECT_FALSE(gEnv->ExceptionCheck());
+    EXPECT_EQ(zen::MainThreadQueue::shared().pending(), 0u);
+    frames(2);
+    EXPECT_EQ(inits, 0);
+    EXPECT_TRUE(lists.empty());
+
+    Java_org_zintra_game_ZintraActivity_moxuSdkInitCall(gEnv, nullptr, JNI_TRUE);
+    Java_org_zintra_game_ZintraActivity_exchangeListAllCall(gEnv, nullptr, list);
+    frames(2);
+    EXPECT_EQ(inits, 1);
+    EXPECT_EQ(lists, std::vector<size_t>{1});
 }
 
 TEST_F(BridgeJvmTest, JavaTextBecomesItsUtf8Bytes) {

@@ -26,6 +26,29 @@ public final class BridgeTestHost {
         return ((RecordingActivity) ZintraActivity.getInstance()).takeCalls();
     }
 
+    /** Whether the latest request came on a daemon thread. */
+    public static boolean lastCallerWasDaemon() {
+        return RecordingActivity.lastCallerWasDaemon;
+    }
+
+    /** The SDK-initialised answer, `times` times over, as a host that repeats itself. */
+    public static void answerInit(int times) {
+        ZintraActivity host = (ZintraActivity) ZintraActivity.getInstance();
+        for (int i = 0; i < times; i++) host.moxuSdkInitCall(true);
+    }
+
+    /** An exchange list answer `chars` characters long (a JSON text that never ends). */
+    public static void answerHugeList(int chars) {
+        ZintraActivity host = (ZintraActivity) ZintraActivity.getInstance();
+        host.exchangeListAllCall("[" + "0,".repeat(chars / 2));
+    }
+
+    /** Each exchange list text as one answer, in order. */
+    public static void answerLists(String[] lists) {
+        ZintraActivity host = (ZintraActivity) ZintraActivity.getInstance();
+        for (String list : lists) host.exchangeListAllCall(list);
+    }
+
     /**
      * Each of `threads` threads gives all four answers, all threads released together, and
      * returns when every thread has finished.

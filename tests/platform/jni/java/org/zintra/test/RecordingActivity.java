@@ -8,6 +8,8 @@ import org.zintra.game.ZintraActivity;
 public class RecordingActivity extends ZintraActivity {
     private final String name;
     private final List<String> calls = new ArrayList<>();
+    /** Whether the thread of the latest request was a daemon (one the library attached). */
+    static volatile boolean lastCallerWasDaemon;
 
     public RecordingActivity(String name) {
         this.name = name;
@@ -21,6 +23,7 @@ public class RecordingActivity extends ZintraActivity {
     }
 
     private synchronized void note(String method, Object... args) {
+        lastCallerWasDaemon = Thread.currentThread().isDaemon();
         List<String> texts = new ArrayList<>();
         for (Object arg : args) texts.add(String.valueOf(arg));
         calls.add(name + " " + method + " " + String.join("|", texts));
@@ -35,6 +38,9 @@ public class RecordingActivity extends ZintraActivity {
         note("exchangePP", email, productId);
     }
     @Override public void exchangeListAll() { note("exchangeListAll"); }
+    @Override public void exchangeCharged(String productId, boolean charged) {
+        note("exchangeCharged", productId, charged);
+    }
     @Override public void eventLog(String eventName, String firstKey, String firstValue,
             String secondKey, String secondValue) {
         note("eventLog", eventName, firstKey, firstValue, secondKey, secondValue);

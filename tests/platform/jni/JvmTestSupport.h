@@ -1,0 +1,95 @@
+// Shared by the bridge tests: a JVM started in the test process, what it prints, and calls of
+// static methods of a Java test class.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/jni/JniString.h"
+
+namespace jvmtest {
+
+using Lines = std::vector<std::string>;
+
+inline JavaVM* gVm = nullptr;
+inline JNIEnv* gEnv = nullptr;  // the main thread's: it created the VM
+inline std::mutex gJvmTextMutex;
+inline std::string gJvmText;  // everything the VM printed, -Xcheck:jni warnings included
+
+extern "C" inline jint captureJvmText(FILE*, const char* format, va_list args) {
+    char buffer[2048];
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::lock_guard lock(gJvmTextMutex);
+    gJvmText += buffer;
+    return n;
+}
+
+inline std::string jvmText() {
+    std::lock_guard lock(gJvmTextMutex);
+    return gJvmText;
+}
+
+// One VM per process, on the calling (main) thread, with -Xcheck:jni and the given class path.
+inline bool startJvm(const std::string& classPath) {
+    std::string classPathOption = "-Djava.class.path=" + classPath;
+    JavaVMOption options[3] = {};
+    options[0].optionString = classPathOption.data();
+    options[1].optionString = const_cast<char*>("-Xcheck:jni");
+    options[2].optionString = const_cast<char*>("vfprintf");
+    options[2].extraInfo = reinterpret_cast<void*>(&captureJvmText);
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 3;
+    args.options = options;
+    void* env = nullptr;
+    if (JNI_CreateJavaVM(&gVm, &env, &args) != JNI_OK) return false;
+    gEnv = static_cast<JNIEnv*>(env);
+    return true;
+}
+
+// Fails the test (with the Java stack) when the last call threw.
+inline bool noJavaException(const char* what) {
+    if (!gEnv->ExceptionCheck()) return true;
+    gEnv->ExceptionDescribe();
+    ADD_FAILURE() << what << " threw";
+    return false;
+}
+
+template <class... A>
+void callStatic(jclass cls, const char* name, const char* signature, A... args) {
+    ASSERT_NE(cls, nullptr);
+    jmethodID method = gEnv->GetStaticMethodID(cls, name, signature);
+    ASSERT_TRUE(noJavaException(name));
+    gEnv->CallStaticVoidMethod(cls, method, args...);
+    noJavaException(name);
+}
+
+inline bool callStaticBool(jclass cls, const char* name) {
+    jmethodID method = gEnv->GetStaticMethodID(cls, name, "()Z");
+    if (!noJavaException(name)) return false;
+    const bool answer = gEnv->CallStaticBooleanMethod(cls, method) != JNI_FALSE;
+    return noJavaException(name) && answer;
+}
+
+// The static `name` of `cls` answering a String, as UTF-8 lines.
+inline Lines callStaticLines(jclass cls, const char* name) {
+    jmethodID method = gEnv->GetStaticMethodID(cls, name, "()Ljava/lang/String;");
+    if (!noJavaException(name)) return {};
+    auto text = static_cast<jstring>(gEnv->CallStaticObjectMethod(cls, method));
+    if (!noJavaException(name)) return {};
+    const std::string all = jstringTostring(gEnv, text);
+    gEnv->DeleteLocalRef(text);
+    Lines lines;
+    std::istringstream in(all);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace jvmtest
