@@ -53,7 +53,7 @@ SKELETONS = {
     "gift_open": ["box_B_standing", "box_C_opening", "box_D_opened"],
 }
 
-FONT = "fonts/Berlin Sans FB Demi Bold.ttf"
+FONTS = ["fonts/Berlin Sans FB Demi Bold.ttf", "fonts/DroidSansFallback.ttf"]
 PLACEHOLDER = re.compile(r"\{p\d+\}")
 
 
@@ -250,8 +250,9 @@ def check_files(problems):
         # lame writes an ID3 tag or an MPEG frame sync first.
         if not (head == b"ID3" or (head[0] == 0xFF and head[1] & 0xE0 == 0xE0)):
             problems.append("Audio/%s.mp3 is not MP3 data" % snd)
-    if not os.path.exists(os.path.join(kit.ASSETS, FONT)):
-        problems.append("missing " + FONT)
+    for font in FONTS:
+        if not os.path.exists(os.path.join(kit.ASSETS, font)):
+            problems.append("missing " + font)
 
 
 def check():
