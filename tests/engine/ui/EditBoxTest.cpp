@@ -87,6 +87,16 @@ TEST_F(EditBoxTest, BackspaceRemovesOneWholeCharacter) {
     EXPECT_EQ(Utf8::length(box->getText()), 10u);
 }
 
+// A skin tone typed after its emoji in a full box still joins it; backspace takes both.
+TEST_F(EditBoxTest, AnEmojiMadeOfSeveralCodePointsIsOneCharacter) {
+    EditBox* box = makeBox(3);
+    box->openKeyboard();
+    for (const char* key : {"a", "b", "\xF0\x9F\x91\x8D", "\xF0\x9F\x8F\xBD", "c"}) input().insertText(key);
+    EXPECT_EQ(box->getText(), "ab\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+    input().backspace();
+    EXPECT_EQ(box->getText(), "ab");
+}
+
 TEST_F(EditBoxTest, TapTakesTheFocusAndTheDelegateHearsEverything) {
     EditBox* box = makeBox(10);
     input().insertText("lost");  // nobody has the focus yet
