@@ -26,6 +26,49 @@ char32_t codePointOf(std::string_view ch) {
     return cp;
 }
 
+// East Asian scripts are written without spaces: a line may break between any two of their
+// characters.
+bool breaksLikeCjk(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+// Punctuation that never starts a line, and punctuation that never ends one.
+bool closesText(char32_t cp) {
+    static constexpr std::u32string_view kClosing =
+        U"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\uFF3D\uFF5D\u3009\u300B\u300D"
+        U"\u300F\u3011\u3015\u3017\u201D\u2019\u2026\u30FC\u3005%)]}!?,.:;";
+    return kClosing.find(cp) != std::u32string_view::npos;
+}
+bool opensText(char32_t cp) {
+    static constexpr std::u32string_view kOpening =
+        U"\uFF08\uFF3B\uFF5B\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u201C\u2018([{";
+    return kOpening.find(cp) != std::u32string_view::npos;
+}
+
+// A word cut where a line may break inside it: between East Asian characters, keeping closing
+// punctuation with what it follows and opening punctuation with what it precedes. A Latin word
+// stays whole.
+std::vector<std::string_view> breakablePieces(std::string_view word) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0, at = 0;
+    char32_t previous = kNotACharacter;
+    for (std::string_view ch : splitUtf8(word)) {
+        const char32_t cp = codePointOf(ch);
+        if (at > start && (breaksLikeCjk(previous) || breaksLikeCjk(cp)) && !closesText(cp) &&
+            !opensText(previous)) {
+            pieces.push_back(word.substr(start, at - start));
+            start = at;
+        }
+        at += ch.size();
+        previous = cp;
+    }
+    pieces.push_back(word.substr(start));
+    return pieces;
+}
+
 SDL_Surface* renderWhite(_TTF_Font* font, const std::string& text) {
     return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
 }
@@ -52,7 +95,7 @@ std::vector<std::string_view> splitUtf8(std::string_view text) {
     return out;
 }
 
-Font::Font(const std::string& fullPath, int pointSize, int outline)
+Font::Font(const std::string& fullPath, int pointSize, int outline, bool embolden)
     : path_(fullPath), pointSize_(pointSize), outline_(outline) {
     font_ = TTF_OpenFont(fullPath.c_str(), pointSize);
     if (!font_) {
@@ -60,6 +103,9 @@ Font::Font(const std::string& fullPath, int pointSize, int outline)
         return;
     }
     TTF_SetFontKerning(font_, 1);
+    if (embolden) TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+    const char* style = TTF_FontFaceStyleName(font_);
+    bold_ = embolden || (style && std::string_view(style).find("Bold") != std::string_view::npos);
     // Read before the outline is set: SDL_ttf counts the outline into the ascent it reports.
     baseline_ = TTF_FontAscent(font_);
     if (outline_ > 0) TTF_SetFontOutline(font_, outline_);
@@ -212,16 +258,21 @@ void Font::wrapParagraph(std::string_view paragraph, float maxWidth,
     size_t at = 0;
     while (at < paragraph.size()) {
         size_t space = paragraph.find(' ', at);
-        std::string word(paragraph.substr(at, space == std::string_view::npos ? std::string_view::npos
-                                                                                : space - at));
+        std::string_view word = paragraph.substr(
+            at, space == std::string_view::npos ? std::string_view::npos : space - at);
         at = space == std::string_view::npos ? paragraph.size() : space + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (textWidth(candidate) <= maxWidth) {
-            line = std::move(candidate);
-            continue;
+        bool afterSpace = true;
+        for (std::string_view piece : breakablePieces(word)) {
+            std::string candidate(piece);
+            if (!line.empty()) candidate = line + (afterSpace ? " " : "") + candidate;
+            afterSpace = false;
+            if (textWidth(candidate) <= maxWidth) {
+                line = std::move(candidate);
+                continue;
+            }
+            if (!line.empty()) out.push_back(line);
+            line = flushLongWord(std::string(piece));
         }
-        if (!line.empty()) out.push_back(line);
-        line = flushLongWord(std::move(word));
     }
     out.push_back(line);
 }

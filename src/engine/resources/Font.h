@@ -15,8 +15,9 @@ namespace zen {
 class Font {
 public:
     // Opens the file at a point size; check valid() before use. A font with an outline draws
-    // each glyph grown by that many pixels on every side (for outlined text).
-    Font(const std::string& fullPath, int pointSize, int outline = 0);
+    // each glyph grown by that many pixels on every side (for outlined text); an emboldened one
+    // draws its strokes thicker (a regular face standing in for a bold one).
+    Font(const std::string& fullPath, int pointSize, int outline = 0, bool embolden = false);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -25,6 +26,8 @@ public:
     const std::string& path() const { return path_; }
     int pointSize() const { return pointSize_; }
     int outline() const { return outline_; }
+    // A bold face, or one drawn emboldened.
+    bool isBold() const { return bold_; }
 
     // Distance between the baselines of two lines.
     float lineHeight() const { return lineHeight_; }
@@ -75,6 +78,7 @@ private:
     std::string path_;
     int pointSize_ = 0;
     int outline_ = 0;
+    bool bold_ = false;
     _TTF_Font* font_ = nullptr;
     float lineHeight_ = 0;
     float ascent_ = 0;

@@ -72,15 +72,26 @@ std::shared_ptr<Font> FontCache::glyphFallbackFor(const Font& font) {
     // Matched on the plain fonts: an outline grows both alike. Glyph heights scale about linearly
     // with the size, hinting may round the first guess up by a point.
     const int size = font.pointSize();
-    std::shared_ptr<Font> probe = open(path, size, 0);
+    std::shared_ptr<Font> probe = openFallback(path, size, 0, false);
     if (!probe || probe->baseline() <= 0 || font.baseline() <= 0) return nullptr;
     int matched = std::max(1, int(std::lround(double(size) * font.baseline() / probe->baseline())));
     while (matched > 1) {
-        std::shared_ptr<Font> plain = open(path, matched, 0);
+        std::shared_ptr<Font> plain = openFallback(path, matched, 0, false);
         if (!plain || plain->baseline() <= font.baseline()) break;
         --matched;
     }
-    return open(path, matched, font.outline());
+    // Beside a bold game font regular Chinese strokes look faint: they are drawn emboldened.
+    return openFallback(path, matched, font.outline(), font.isBold());
+}
+
+std::shared_ptr<Font> FontCache::openFallback(const std::string& path, int pointSize, int outline,
+                                              bool bold) {
+    auto key = std::make_tuple(path, pointSize, outline, bold);
+    if (auto found = fallbackFonts_.find(key); found != fallbackFonts_.end()) return found->second;
+    auto font = std::make_shared<Font>(path, pointSize, outline, bold);
+    if (!font->valid()) return nullptr;
+    fallbackFonts_[key] = font;
+    return font;
 }
 
 std::shared_ptr<Font> FontCache::getFont(const std::string& name, int pointSize, int outline) {
@@ -100,6 +111,7 @@ std::shared_ptr<Font> FontCache::getFont(const std::string& name, int pointSize,
 
 void FontCache::clear() {
     fonts_.clear();
+    fallbackFonts_.clear();
     // So a missing font is reported again after a reset, not only in the first test that asks.
     reportedMissing_.clear();
     reportedNoGlyphFallback_ = false;

@@ -42,11 +42,15 @@ private:
     // The glyph fallback for `font`, sized so its ascent matches the font's without passing it.
     std::shared_ptr<Font> glyphFallbackFor(const Font& font);
     std::string glyphFallbackPath() const;
+    std::shared_ptr<Font> openFallback(const std::string& path, int pointSize, int outline, bool bold);
 
     bool ttfReady_ = false;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<Font>> fonts_;
     std::set<std::string> reportedMissing_;
     std::vector<std::string> glyphFallbacks_;
+    // Fallback fonts by file, size, outline and emboldening; apart from the named fonts, which
+    // are never emboldened.
+    std::map<std::tuple<std::string, int, int, bool>, std::shared_ptr<Font>> fallbackFonts_;
     bool reportedNoGlyphFallback_ = false;
 };
 

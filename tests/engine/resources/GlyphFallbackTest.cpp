@@ -95,6 +95,7 @@ TEST_F(GlyphFallbackTest, TheFallbackIsSizedToTheGameFontsAscent) {
         EXPECT_LE(cjk->baseline(), font->baseline());
         EXPECT_GE(cjk->baseline(), font->baseline() - 2);
         EXPECT_LT(cjk->pointSize(), points) << "the CJK font's ascent is the larger at one size";
+        EXPECT_TRUE(cjk->isBold()) << "regular strokes beside the bold game font are emboldened";
         // Mixed text is as wide as its pieces, each measured in the font that draws it.
         EXPECT_NEAR(font->textWidth(kLatin + kStar), font->textWidth(kLatin) + cjk->textWidth(kStar), 1);
         EXPECT_GT(cjk->textWidth(kStar), points / 2);
@@ -212,6 +213,42 @@ TEST_F(GlyphFallbackTest, AnOutlinedMixedLineOutlinesTheChineseGlyphToo) {
     EXPECT_LE(blueBox[1], glyphBox[1] - 2);
     EXPECT_GE(blueBox[2], glyphBox[2] + 2);
     EXPECT_GE(blueBox[3], glyphBox[3] + 2);
+}
+
+// Chinese has no spaces: a line breaks between any two characters, but never before a comma or
+// a closing mark, and a Latin word inside Chinese stays whole.
+TEST_F(GlyphFallbackTest, ChineseWrapsBetweenCharactersButNotBeforeItsPunctuation) {
+    auto font = game(30);
+    const std::vector<std::string> texts = {
+        "点击两个或更多相连的同色星星，即可消除！",
+        "玩游戏赢取 PayPal 礼品卡！每天签到和幸运转盘最多可得",
+        "Tap 两颗或更多相连的同色星星（一次）。",
+    };
+    const std::vector<std::string> neverFirst = {"，", "！", "。", "）"};
+    for (const std::string& text : texts) {
+        for (float width : {110.0f, 170.0f, 260.0f}) {
+            SCOPED_TRACE(text + " in " + std::to_string(int(width)));
+            const std::vector<std::string> lines = font->wrap(text, width);
+            EXPECT_GT(lines.size(), 1u);
+            std::string joined;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_LE(font->textWidth(lines[i]), width);
+                for (const std::string& mark : neverFirst) EXPECT_NE(lines[i].rfind(mark, 0), 0u) << lines[i];
+                EXPECT_NE(lines[i].back(), ' ');
+                const bool spaced = !joined.empty() && text[joined.size()] == ' ';
+                joined += (spaced ? " " : "") + lines[i];
+            }
+            EXPECT_EQ(joined, text) << "nothing lost or added but the spaces at the breaks";
+            if (text.find("PayPal") != std::string::npos) {
+                bool whole = false;
+                for (const std::string& line : lines) whole |= line.find("PayPal") != std::string::npos;
+                EXPECT_TRUE(whole);
+            }
+        }
+    }
+    // A line starting in English is filled up with the Chinese after it, not left short.
+    const std::vector<std::string> lines = font->wrap("Zintra 已在使用此存档运行", 200);
+    EXPECT_GT(lines[0].size(), std::string("Zintra ").size());
 }
 
 TEST_F(GlyphFallbackTest, WithoutAFallbackFontOneLineSaysSoAndTheLatinStillDraws) {
