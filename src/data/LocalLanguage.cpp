@@ -113,19 +113,21 @@ void LocalLanguage::setAskedLanguage(AllLanguage language) { getInstance()->aske
 AllLanguage LocalLanguage::getAskedLanguage() { return getInstance()->askedLanguage; }
 
 void LocalLanguage::loadChosenLanguage() {
-    if (askedLanguage != kNoLanguage) {
-        const std::string code = getLangStr(askedLanguage);
+    AllLanguage language = askedLanguage;
+    if (language != kNoLanguage) {
+        const std::string code = getLangStr(language);
         if (MYGAMESAPCE::getLanguageCode() != code) MYGAMESAPCE::setLanguageCode(code);
-        setLocalLanguage(askedLanguage);
-        return;
-    }
-    const std::string stored = MYGAMESAPCE::getLanguageCode();
-    AllLanguage language = languageOfCode(stored);
-    if (language == kNoLanguage) {
-        zen::logWarn("text", "stored language \"" + stored + "\" is not one the game has; playing in English");
-        language = kEnglish;
+    } else {
+        const std::string stored = MYGAMESAPCE::getLanguageCode();
+        language = languageOfCode(stored);
+        if (language == kNoLanguage) {
+            zen::logWarn("text", "stored language \"" + stored + "\" is not one the game has; playing in English");
+            language = kEnglish;
+        }
     }
     setLocalLanguage(language);
+    // A table without the chosen column (it logged so) still gives English rather than keys.
+    if (curLanguage == kNoLanguage && language != kEnglish) setLocalLanguage(kEnglish);
 }
 
 void LocalLanguage::unload() {

@@ -40,8 +40,8 @@ public:
     static void setAskedLanguage(AllLanguage language);
     static AllLanguage getAskedLanguage();
     // Loads the language to play in: the one asked for, stored so that later starts keep it; else
-    // the stored choice; else English. A stored code the table does not know gives English and
-    // one log line.
+    // the stored choice; else English. A stored code the game does not know, or a table without
+    // the chosen column, gives English and one log line.
     void loadChosenLanguage();
 
     // Loads the language's column from the table file; the same language twice reads nothing,

@@ -204,15 +204,52 @@ TEST_P(ViewTextsTest, EveryViewsTextsFitTheirBoxesAndHaveTheirKeys) {
 }
 
 // Every layout text with words has its Chinese row, whether or not a view shows it right away.
-TEST_P(ViewTextsTest, EveryLayoutTextHasItsRow) {
-    if (GetParam() != LocalLanguage::kSimplifiedChinese) GTEST_SKIP() << "English shows as written";
-    zen::UserDefault::openInstanceAt(dir_ + "/rows.sqlite");
+TEST(LayoutTextsTest, EveryLayoutTextHasItsChineseRow) {
     LocalLanguage::getInstance()->unload();
-    LocalLanguage::getInstance()->loadChosenLanguage();
+    LocalLanguage::getInstance()->setLocalLanguage(LocalLanguage::kSimplifiedChinese);
     for (const std::string& text : layoutTexts()) {
         if (!hasWords(text)) continue;
         EXPECT_NE(LocalLanguage::translateShown(text), text);
     }
+    LocalLanguage::getInstance()->unload();
+}
+
+// --lang is kept: the next start without it plays in the same language, --lang en goes back.
+TEST(LanguageOnTheCommandLineTest, TheChoiceStaysForTheNextStart) {
+    char pattern[] = "/tmp/zintra-lang-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Start {
+        std::vector<std::string> flags;
+        AllLanguage plays;
+        const char* pauseTitle;
+    };
+    const std::vector<Start> starts = {
+        {{}, LocalLanguage::kEnglish, "Paused"},
+        {{"--lang", "zh-Hans"}, LocalLanguage::kSimplifiedChinese, "暂停"},
+        {{}, LocalLanguage::kSimplifiedChinese, "暂停"},
+        {{"--lang", "en"}, LocalLanguage::kEnglish, "Paused"},
+        {{}, LocalLanguage::kEnglish, "Paused"},
+    };
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> args = {"--open", "PauseLayer", "--headless", "--fixed-step", "--data-dir",
+                                         dir + "/data", "--screenshot", dir + "/shot.png"};
+        args.insert(args.begin(), starts[i].flags.begin(), starts[i].flags.end());
+        zen::Director::getInstance()->reset();
+        LocalLanguage::getInstance()->unload();
+        std::ostringstream out, err;
+        ASSERT_EQ(ZintraMain::run(args, out, err, "test"), 0) << err.str();
+        EXPECT_EQ(LocalLanguage::getInstance()->getCurLanguage(), starts[i].plays);
+        EXPECT_EQ(LocalLanguage::translateShown("Paused"), starts[i].pauseTitle);
+    }
+    zen::Director::getInstance()->reset();
+    LocalLanguage::setAskedLanguage(LocalLanguage::kNoLanguage);
+    LocalLanguage::getInstance()->unload();
+    zen::UserDefault::destroyInstance();
+    zen::FileUtils::getInstance()->setWritablePath("");
+    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ViewTextsTest,

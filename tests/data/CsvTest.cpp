@@ -171,6 +171,13 @@ TEST_F(LocalLanguageTest, TheChosenLanguageIsAskedForThenStoredThenEnglish) {
         EXPECT_EQ(MYGAMESAPCE::getLanguageCode(), c.storedAfter);
         EXPECT_EQ(logLines_.size(), c.warnings);
     }
+    // A table without the chosen column plays in English rather than showing keys.
+    lang()->setCsvName(std::string(ZINTRA_TEST_DATA_DIR) + "/data/english_only.csv");
+    LocalLanguage::setAskedLanguage(LocalLanguage::kSimplifiedChinese);
+    lang()->unload();
+    lang()->loadChosenLanguage();
+    EXPECT_EQ(lang()->getCurLanguage(), LocalLanguage::kEnglish);
+    EXPECT_EQ(LocalLanguage::get("hello"), "Hi from the other file");
     LocalLanguage::setAskedLanguage(LocalLanguage::kNoLanguage);
 }
 
