@@ -1,4 +1,4 @@
-// Font metrics and line wrapping through SDL_ttf.
+// Font metrics, line wrapping and line drawing through SDL_ttf, with a fallback for missing glyphs.
 #include "engine/resources/Font.h"
 
 #include <SDL.h>
