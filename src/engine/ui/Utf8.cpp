@@ -9,6 +9,10 @@ constexpr char32_t kReplacement = 0xFFFD;
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 constexpr char32_t kZeroWidthJoiner = 0x200D;
+// The longest emoji sequences (a couple with skin tones) have ten code points; past this many a
+// character ends anyway, so endless joiners or stacked accents cannot slip a whole paste past a
+// length limit as "one character".
+constexpr size_t kMostCodePointsPerCharacter = 16;
 
 // Code points that belong to the character before them.
 bool extendsCharacter(char32_t cp) {
@@ -26,13 +30,13 @@ size_t characterEnd(std::string_view text, size_t pos) {
     size_t step = 0;
     bool flagOpen = isRegionalIndicator(Utf8::decodeAt(text, pos, step));
     size_t end = pos + step;
-    while (end < text.size()) {
+    for (size_t codePoints = 1; end < text.size() && codePoints < kMostCodePointsPerCharacter; ++codePoints) {
         const char32_t next = Utf8::decodeAt(text, end, step);
         if (extendsCharacter(next)) {
             end += step;
         } else if (next == kZeroWidthJoiner) {
             end += step;
-            if (end < text.size()) {
+            if (end < text.size() && ++codePoints < kMostCodePointsPerCharacter) {
                 Utf8::decodeAt(text, end, step);
                 end += step;
             }

@@ -21,6 +21,7 @@ public:
     // Characters as the player sees them: a code point with the marks that extend it (combining
     // accents, variation selectors, emoji skin tones and tags) and whatever a zero-width joiner
     // glues to it; two regional indicators (a flag) are one. So "👍🏽" or "❤️" is one character.
+    // A character has at most 16 code points, however many joiners or accents follow.
     static size_t characterCount(std::string_view text);
     // The first `count` characters of `text`.
     static std::string characterPrefix(std::string_view text, size_t count);

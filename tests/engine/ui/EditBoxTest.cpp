@@ -95,6 +95,17 @@ TEST_F(EditBoxTest, AnEmojiMadeOfSeveralCodePointsIsOneCharacter) {
     EXPECT_EQ(box->getText(), "ab\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
     input().backspace();
     EXPECT_EQ(box->getText(), "ab");
+
+    // Endless joiners or stacked accents do not make a long paste one character.
+    box->setText("");
+    std::string joined = "a", stacked = "e";
+    for (int i = 0; i < 1000; ++i) joined += "\xE2\x80\x8D" "a", stacked += "\xCC\x81";
+    for (const std::string& paste : {joined, stacked}) {
+        box->setText("");
+        input().insertText(paste);
+        EXPECT_LE(Utf8::length(box->getText()), 3u * 16u);
+        EXPECT_EQ(Utf8::characterCount(box->getText()), 3u);
+    }
 }
 
 TEST_F(EditBoxTest, TapTakesTheFocusAndTheDelegateHearsEverything) {
