@@ -48,11 +48,13 @@ std::shared_ptr<Font> FontCache::open(const std::string& path, int pointSize, in
 void FontCache::setGlyphFallbacks(std::vector<std::string> names) {
     glyphFallbacks_ = std::move(names);
     reportedNoGlyphFallback_ = false;
+    unusableFallbacks_.clear();
 }
 
 std::string FontCache::glyphFallbackPath() const {
     for (const std::string& name : glyphFallbacks_) {
-        if (std::string path = TextureCache::fullPathFor(name); !path.empty()) return path;
+        std::string path = TextureCache::fullPathFor(name);
+        if (!path.empty() && !unusableFallbacks_.count(path)) return path;
     }
     return {};
 }
@@ -73,7 +75,12 @@ std::shared_ptr<Font> FontCache::glyphFallbackFor(const Font& font) {
     // with the size, hinting may round the first guess up by a point.
     const int size = font.pointSize();
     std::shared_ptr<Font> probe = openFallback(path, size, 0, false);
-    if (!probe || probe->baseline() <= 0 || font.baseline() <= 0) return nullptr;
+    if (!probe || probe->baseline() <= 0) {
+        // A damaged file (it logged why) is not tried again; the next in the list may serve.
+        unusableFallbacks_.insert(path);
+        return glyphFallbackPath().empty() ? nullptr : glyphFallbackFor(font);
+    }
+    if (font.baseline() <= 0) return nullptr;
     int matched = std::max(1, int(std::lround(double(size) * font.baseline() / probe->baseline())));
     while (matched > 1) {
         std::shared_ptr<Font> plain = openFallback(path, matched, 0, false);
@@ -112,6 +119,7 @@ std::shared_ptr<Font> FontCache::getFont(const std::string& name, int pointSize,
 void FontCache::clear() {
     fonts_.clear();
     fallbackFonts_.clear();
+    unusableFallbacks_.clear();
     // So a missing font is reported again after a reset, not only in the first test that asks.
     reportedMissing_.clear();
     reportedNoGlyphFallback_ = false;

@@ -51,6 +51,7 @@ private:
     // Fallback fonts by file, size, outline and emboldening; apart from the named fonts, which
     // are never emboldened.
     std::map<std::tuple<std::string, int, int, bool>, std::shared_ptr<Font>> fallbackFonts_;
+    std::set<std::string> unusableFallbacks_;
     bool reportedNoGlyphFallback_ = false;
 };
 

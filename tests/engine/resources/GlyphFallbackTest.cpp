@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,30 @@ TEST_F(GlyphFallbackTest, WithoutAFallbackFontOneLineSaysSoAndTheLatinStillDraws
     game(31)->glyphFallback();
     zen::setLogSink(previous);
     EXPECT_EQ(lines.size(), 1u);
+}
+
+// A damaged fallback file is reported once and passed over for the next one in the list.
+TEST_F(GlyphFallbackTest, ADamagedFallbackFileIsPassedOverOnce) {
+    const std::string damaged = ::testing::TempDir() + "/zintra-damaged-cjk.ttf";
+    {
+        std::ifstream in(kCjkFont, std::ios::binary);
+        std::vector<char> head(4096);
+        in.read(head.data(), std::streamsize(head.size()));
+        std::ofstream(damaged, std::ios::binary).write(head.data(), std::streamsize(head.size()));
+    }
+    useFallback({damaged, kCjkFont});
+    std::vector<std::string> lines;
+    zen::LogSink previous = zen::setLogSink([&](zen::LogLevel level, std::string_view, std::string_view m) {
+        if (level >= zen::LogLevel::Warn) lines.emplace_back(m);
+    });
+    for (int points : {20, 24, 30}) {
+        const zen::Font* cjk = game(points)->glyphFallback();
+        ASSERT_NE(cjk, nullptr);
+        EXPECT_EQ(cjk->path(), kCjkFont);
+    }
+    zen::setLogSink(previous);
+    EXPECT_EQ(lines.size(), 1u);
+    std::remove(damaged.c_str());
 }
 
 }  // namespace
