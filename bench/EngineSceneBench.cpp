@@ -1,5 +1,5 @@
-// Cost of one headless frame (a 1/60 s Director step and a visit of a busy scene) and of
-// building a view's layout, which every popup pays when it opens.
+// Cost of one headless frame (a 1/60 s Director step and a visit of a busy scene), of building a
+// view's layout, which every popup pays when it opens, and of a label's text in either script.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/nodes/Label.h"
@@ -121,5 +122,24 @@ void BM_BuildRowsLayout(benchmark::State& state) {
     state.counters["nodes"] = double(state.range(0) * 4 + 1);
 }
 BENCHMARK(BM_BuildRowsLayout)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Laying out and drawing an outlined label in the game font, in English (0) and in Chinese,
+// whose glyphs come from the fallback font (1): what a counting score or a popup text pays.
+void BM_LabelLayoutAndRender(benchmark::State& state) {
+    zen::FileUtils::getInstance()->setSearchPaths({ZINTRA_ASSET_DIR});
+    const std::string text = state.range(0) == 0
+                                 ? "Tap two or more touching stars"
+                                 : "\xE7\x82\xB9\xE5\x87\xBB\xE4\xB8\xA4\xE4\xB8\xAA Zintra "
+                                   "\xE7\x9B\xB8\xE8\xBF\x9E\xE7\x9A\x84\xE6\x98\x9F\xE6\x98\x9F";
+    zen::RefPtr<zen::Label> label(
+        zen::Label::createWithTTF("", "fonts/Berlin Sans FB Demi Bold.ttf", 36));
+    label->enableOutline(zen::Color4B(40, 16, 70, 255), 3);
+    int n = 0;
+    for (auto _ : state) {
+        label->setString(text + std::to_string(n++ % 10));
+        benchmark::DoNotOptimize(label->renderedTexture());
+    }
+}
+BENCHMARK(BM_LabelLayoutAndRender)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,7 +20,10 @@ bool AlreadyRunningApp::applicationDidFinishLaunching() {
     if (zen::FrameView* view = director->getFrameView()) view->setTitle(ZintraApp::kTitle);
     director->setAnimationInterval(ZintraApp::kFrameInterval);
     DesignResolution::apply();
-    LocalLanguage::getInstance()->setLocalLanguage(0);
+    // The language asked for on this command line, if any: the other game's store is not read.
+    const AllLanguage asked = LocalLanguage::getAskedLanguage();
+    LocalLanguage::getInstance()->setLocalLanguage(
+        asked == LocalLanguage::kNoLanguage ? LocalLanguage::kEnglish : asked);
 
     const float width = DesignResolution::kWidth;
     const float height = DesignResolution::visibleHeight();

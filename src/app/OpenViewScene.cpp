@@ -16,7 +16,7 @@ OpenViewScene* OpenViewScene::create(const ViewCatalog& catalog, const std::stri
 
 bool OpenViewScene::build(const ViewCatalog& catalog, const std::string& viewName) {
     DesignResolution::apply();
-    LocalLanguage::getInstance()->setLocalLanguage(kLanguage);
+    LocalLanguage::getInstance()->loadChosenLanguage();
 
     // Anchored at its corner so the wrappers, laid out from the root's origin, cover the window.
     stackRoot_ = zen::Sprite::create();

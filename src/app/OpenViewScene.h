@@ -12,13 +12,10 @@ class Node;
 class Sprite;
 }  // namespace zen
 
-// The stack's root is the home background, the design resolution and the English texts are set
-// as the game sets them at start, and the view is pushed the way its openers push it.
+// The stack's root is the home background, the design resolution and the chosen language's texts
+// are set as the game sets them at start, and the view is pushed the way its openers push it.
 class OpenViewScene : public zen::Scene {
 public:
-    // Language whose texts the view shows (the table's "en" column).
-    static constexpr int kLanguage = 0;
-
     // Null, with one log line, when the catalogue has no such view or it cannot be built.
     static OpenViewScene* create(const ViewCatalog& catalog, const std::string& viewName);
 

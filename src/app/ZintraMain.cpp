@@ -11,6 +11,7 @@
 #include "app/ZintraApp.h"
 #include "cashout/CashoutViews.h"
 #include "dialogs/DialogViews.h"
+#include "data/LanguageOption.h"
 #include "engine/base/Log.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/sdl/DesktopOptions.h"
@@ -97,7 +98,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
     std::string error;
     zen::DesktopOptions options;
     if (!takeOpenOption(args, viewName, error) || !PromoServerOption::take(args, error) ||
-        !zen::DesktopOptions::parse(args, options, error)) {
+        !LanguageOption::take(args, error) || !zen::DesktopOptions::parse(args, options, error)) {
         err << kProgram << ": " << error << "\n";
         return 2;
     }
@@ -105,7 +106,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
         out << zen::DesktopOptions::usage(kProgram)
             << "  --open VIEW           start with that view (its class name) on the screen;\n"
                "                        --open list names them\n"
-            << PlayScriptCommands::usage() << PromoServerOption::usage()
+            << PlayScriptCommands::usage() << PromoServerOption::usage() << LanguageOption::usage()
             << Orvane::DesktopHostOptions::usage()
             << "one game per data folder: a second one on it says so and exits with status "
             << kAlreadyRunning << "\n";

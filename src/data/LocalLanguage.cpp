@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "data/CSVDataReader.h"
+#include "data/SettingAccess.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutLoader.h"
 
 namespace {
 
@@ -24,14 +26,32 @@ size_t findPlaceholder(const std::string& text, size_t from, size_t& length) {
 }  // namespace
 
 LocalLanguage* LocalLanguage::getInstance() {
-    static LocalLanguage* instance = new LocalLanguage();  // lives for the process
+    static LocalLanguage* instance = [] {
+        zen::LayoutLoader::setTextTranslator(&LocalLanguage::translateShown);
+        return new LocalLanguage();  // lives for the process
+    }();
     return instance;
 }
 
-std::string LocalLanguage::get(const std::string& key) {
+std::string LocalLanguage::translateShown(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return text;
+    const size_t last = text.find_last_not_of(' ');
     const LocalLanguage* self = getInstance();
+    const auto it = self->texts.find(text.substr(first, last + 1 - first));
+    if (it == self->texts.end()) return text;
+    return text.substr(0, first) + it->second + text.substr(last + 1);
+}
+
+std::string LocalLanguage::get(const std::string& key) {
+    LocalLanguage* self = getInstance();
     const auto it = self->texts.find(key);
-    return it == self->texts.end() ? key : it->second;
+    if (it != self->texts.end()) return it->second;
+    if (self->curLanguage != kNoLanguage && self->missingKeys.insert(key).second) {
+        zen::logWarn("text", "no \"" + key + "\" text in the " + getLangStr(self->curLanguage) +
+                                 " column of " + self->csvName + "; the key shows instead");
+    }
+    return key;
 }
 
 std::string LocalLanguage::get(const std::string& templateKey,
@@ -82,9 +102,38 @@ std::string LocalLanguage::getLangStr(AllLanguage language) {
     }
 }
 
+AllLanguage LocalLanguage::languageOfCode(const std::string& code) {
+    if (code == getLangStr(kEnglish)) return kEnglish;
+    if (code == getLangStr(kSimplifiedChinese)) return kSimplifiedChinese;
+    return kNoLanguage;
+}
+
+void LocalLanguage::setAskedLanguage(AllLanguage language) { getInstance()->askedLanguage = language; }
+
+AllLanguage LocalLanguage::getAskedLanguage() { return getInstance()->askedLanguage; }
+
+void LocalLanguage::loadChosenLanguage() {
+    AllLanguage language = askedLanguage;
+    if (language != kNoLanguage) {
+        const std::string code = getLangStr(language);
+        if (MYGAMESAPCE::getLanguageCode() != code) MYGAMESAPCE::setLanguageCode(code);
+    } else {
+        const std::string stored = MYGAMESAPCE::getLanguageCode();
+        language = languageOfCode(stored);
+        if (language == kNoLanguage) {
+            zen::logWarn("text", "stored language \"" + stored + "\" is not one the game has; playing in English");
+            language = kEnglish;
+        }
+    }
+    setLocalLanguage(language);
+    // A table without the chosen column (it logged so) still gives English rather than keys.
+    if (curLanguage == kNoLanguage && language != kEnglish) setLocalLanguage(kEnglish);
+}
+
 void LocalLanguage::unload() {
     curLanguage = kNoLanguage;
     texts.clear();
+    missingKeys.clear();
 }
 
 void LocalLanguage::setLocalLanguage(AllLanguage language) {
@@ -107,6 +156,7 @@ void LocalLanguage::setLocalLanguage(AllLanguage language) {
     }
     curLanguage = language;
     texts.clear();
+    missingKeys.clear();
     for (const CSVDataReader::Row& row : rows) {
         // Every row is padded to the header's width, so it has the column.
         texts.emplace(row[0], row[column]);  // emplace keeps the first row of a repeated key

@@ -79,6 +79,10 @@ void setStoredString(const std::string& k, const std::string& value) {
     store().flush();
 }
 
+std::string getLanguageCode() { return store().getStringForKey(kLanguageKey, kDefaultLanguageCode); }
+
+void setLanguageCode(const std::string& code) { setStoredString(kLanguageKey, code); }
+
 std::string themeVideoKey(int theme) { return "themeVideo_" + std::to_string(theme); }
 
 int getGameMode() {

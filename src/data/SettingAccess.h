@@ -29,6 +29,13 @@ std::string themeVideoKey(int theme);
 // Where the promoted-apps catalogue is cached.
 inline constexpr const char* kAppsCatalogueKey = "__apps__xml__reservoir__key__";
 
+// The language the player chose, as the text table's column code ("en", "zh-Hans"); English
+// until a choice is stored.
+inline constexpr const char* kLanguageKey = "language";
+inline constexpr const char* kDefaultLanguageCode = "en";
+std::string getLanguageCode();
+void setLanguageCode(const std::string& code);
+
 // Cached game mode; 0 until first read.
 extern int gModel;
 // The stored mode ("gameMode", 5 when absent), read once and cached in gModel (only once the

@@ -133,7 +133,7 @@ void bindClick(zen::Button* button, MainScene* view, void (MainScene::*handler)(
 
 zen::Scene* MainScene::scene() {
     MYGAMESAPCE::onFirstPlay();
-    LocalLanguage::getInstance()->setLocalLanguage(kLanguage);
+    LocalLanguage::getInstance()->loadChosenLanguage();
     ResourcePath::getInstance()->loadData();
     registerHomeFactory();
 

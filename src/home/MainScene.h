@@ -26,9 +26,6 @@ class Scene;
 class MainScene : public BaseView<zen::Layer> {
 public:
     static constexpr int kViewTypeId = 1;
-    // Texts of the table's first column ("en").
-    static constexpr int kLanguage = 0;
-
     // The PP poll: a check at once, then one a second, 15 in all.
     static constexpr int kPPPollTag = 888888;
     static constexpr int kPPPollChecks = 15;

@@ -7,6 +7,7 @@
 
 #include "DataTestEnv.h"
 #include "data/CSVDataReader.h"
+#include "data/LanguageOption.h"
 #include "data/LocalLanguage.h"
 
 namespace {
@@ -132,6 +133,108 @@ TEST_F(LocalLanguageTest, PlaceholdersSplitAndFill) {
     // Text that is not a key is split as it stands.
     EXPECT_EQ(LocalLanguage::getSplitArray("{p1}{p2}"), (std::vector<std::string>{"{p1}", "{p2}"}));
     EXPECT_TRUE(LocalLanguage::getSplitArray("").empty());
+}
+
+// The language to play in: asked for on the command line (and kept), else the stored choice,
+// else English; a stored code the game does not know is English with one line.
+TEST_F(LocalLanguageTest, TheChosenLanguageIsAskedForThenStoredThenEnglish) {
+    lang()->setCsvName(std::string(ZINTRA_TEST_DATA_DIR) + "/data/texts_crlf.csv");
+    struct Case {
+        const char* stored;  // nullptr: nothing stored
+        AllLanguage asked;
+        AllLanguage loaded;
+        const char* storedAfter;
+        size_t warnings;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, LocalLanguage::kNoLanguage, LocalLanguage::kEnglish, "en", 0},
+        {"zh-Hans", LocalLanguage::kNoLanguage, LocalLanguage::kSimplifiedChinese, "zh-Hans", 0},
+        {nullptr, LocalLanguage::kSimplifiedChinese, LocalLanguage::kSimplifiedChinese, "zh-Hans", 0},
+        {"zh-Hans", LocalLanguage::kEnglish, LocalLanguage::kEnglish, "en", 0},
+        {"fr", LocalLanguage::kNoLanguage, LocalLanguage::kEnglish, "fr", 1},
+        {"", LocalLanguage::kNoLanguage, LocalLanguage::kEnglish, "", 1},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " asked " + std::to_string(c.asked));
+        const std::string store = storePath() + std::to_string(i);  // a profile of its own
+        zen::UserDefault::openInstanceAt(store);
+        if (c.stored) MYGAMESAPCE::setLanguageCode(c.stored);
+        LocalLanguage::setAskedLanguage(c.asked);
+        lang()->unload();
+        logLines_.clear();
+        lang()->loadChosenLanguage();
+        EXPECT_EQ(lang()->getCurLanguage(), c.loaded);
+        EXPECT_EQ(LocalLanguage::get("hello"), c.loaded == LocalLanguage::kEnglish ? "Hello" : "你好");
+        // Read again from the file, as the next start does.
+        zen::UserDefault::openInstanceAt(store);
+        EXPECT_EQ(MYGAMESAPCE::getLanguageCode(), c.storedAfter);
+        EXPECT_EQ(logLines_.size(), c.warnings);
+    }
+    // A table without the chosen column plays in English rather than showing keys.
+    lang()->setCsvName(std::string(ZINTRA_TEST_DATA_DIR) + "/data/english_only.csv");
+    LocalLanguage::setAskedLanguage(LocalLanguage::kSimplifiedChinese);
+    lang()->unload();
+    lang()->loadChosenLanguage();
+    EXPECT_EQ(lang()->getCurLanguage(), LocalLanguage::kEnglish);
+    EXPECT_EQ(LocalLanguage::get("hello"), "Hi from the other file");
+    LocalLanguage::setAskedLanguage(LocalLanguage::kNoLanguage);
+}
+
+// Keys the game asks for that the loaded column lacks show as themselves, each logged once.
+TEST_F(LocalLanguageTest, AMissingKeyIsLoggedOnceAndRemembered) {
+    load("texts_crlf.csv");
+    EXPECT_EQ(LocalLanguage::get("nope"), "nope");
+    EXPECT_EQ(LocalLanguage::get("nope"), "nope");
+    EXPECT_EQ(LocalLanguage::get("hello"), "Hello");
+    EXPECT_EQ(lang()->getMissingKeys(), std::set<std::string>{"nope"});
+    EXPECT_EQ(logLines_.size(), 1u);
+    lang()->unload();
+    EXPECT_EQ(LocalLanguage::get("nope"), "nope") << "nothing loaded: keys are not missing";
+    EXPECT_TRUE(lang()->getMissingKeys().empty());
+}
+
+// Layout texts are keyed by their English; the spaces that make room for an icon stay.
+TEST_F(LocalLanguageTest, ALayoutTextShowsItsRowsTextAndKeepsItsSpaces) {
+    lang()->setCsvName(std::string(ZINTRA_TEST_DATA_DIR) + "/data/texts_crlf.csv");
+    lang()->setLocalLanguage(LocalLanguage::kSimplifiedChinese);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"hello", "你好"}, {"   hello", "   你好"}, {" hello  ", " 你好  "},
+        {"Hello", "Hello"}, {"  ", "  "}, {"", ""}, {"no row", "no row"}};
+    for (const auto& [text, shown] : cases) EXPECT_EQ(LocalLanguage::translateShown(text), shown) << text;
+    EXPECT_TRUE(lang()->getMissingKeys().empty()) << "a text without a row is not a missing key";
+}
+
+TEST(LanguageOptionTest, TakesTheLanguageOutAndRefusesWhatTheGameHasNot) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        AllLanguage asked;
+        std::vector<std::string> rest;
+    };
+    const std::vector<Case> cases = {
+        {{"--lang", "zh-Hans", "--headless"}, true, LocalLanguage::kSimplifiedChinese, {"--headless"}},
+        {{"--headless", "--lang", "en"}, true, LocalLanguage::kEnglish, {"--headless"}},
+        {{"--headless"}, true, LocalLanguage::kNoLanguage, {"--headless"}},
+        {{"--lang"}, false, LocalLanguage::kNoLanguage, {}},
+        {{"--lang", "zh-hans"}, false, LocalLanguage::kNoLanguage, {}},
+        {{"--lang", "--headless"}, false, LocalLanguage::kNoLanguage, {}},
+        {{"--lang", "en", "--lang", "zh-Hans"}, false, LocalLanguage::kNoLanguage, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        LocalLanguage::setAskedLanguage(LocalLanguage::kSimplifiedChinese);  // from an earlier run
+        std::vector<std::string> args = c.args;
+        std::string error;
+        EXPECT_EQ(LanguageOption::take(args, error), c.ok);
+        if (!c.ok) {
+            EXPECT_NE(error.find("--lang"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(args, c.rest);
+        EXPECT_EQ(LocalLanguage::getAskedLanguage(), c.asked);
+    }
+    LocalLanguage::setAskedLanguage(LocalLanguage::kNoLanguage);
 }
 
 TEST(LocalLanguageCodes, LanguageNumbersMapToColumns) {

@@ -10,6 +10,7 @@
 #include "data/LocalLanguage.h"
 #include "data/PlayerNames.h"
 #include "engine/layout/TextFieldPlaceholder.h"
+#include "engine/nodes/Label.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Utf8.h"
@@ -83,14 +84,17 @@ TEST_F(PlayerNameTest, TheBoxTakesTheFieldsPlaceAndStartsWithTheStoredName) {
     EXPECT_EQ(box->getText(), kStoredName);
 }
 
-// Ten characters fit whatever their script; the eleventh is refused, typed or pasted.
+// Ten characters fit whatever their script; the eleventh is refused, typed or pasted. An emoji
+// counts as one character however many code points make it.
 TEST_F(PlayerNameTest, TheBoxHoldsTenCharactersAndRefusesAnEleventh) {
     struct Case {
         const char* what;
         std::string character;
     };
     const std::vector<Case> cases = {
-        {"latin", "a"}, {"accented", "é"}, {"chinese", "星"}, {"emoji", "🌟"}};
+        {"latin", "a"},       {"accented", "é"},         {"chinese", "星"},
+        {"emoji", "🌟"},      {"skin tone", "👍🏽"},       {"emoji style", "❤️"},
+        {"joined", "👩‍🚀"},    {"flag", "🇨🇳"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         zen::EditBox* box = open()->getEditBox();
@@ -98,7 +102,8 @@ TEST_F(PlayerNameTest, TheBoxHoldsTenCharactersAndRefusesAnEleventh) {
         box->openKeyboard();
         type(repeat(c.character, 10));
         const std::string ten = box->getText();
-        EXPECT_EQ(zen::Utf8::length(ten), 10u);
+        EXPECT_EQ(ten.size(), 10 * c.character.size());
+        EXPECT_EQ(zen::Utf8::characterCount(ten), 10u);
         type({c.character});
         EXPECT_EQ(box->getText(), ten) << "the eleventh is refused";
 
@@ -110,6 +115,27 @@ TEST_F(PlayerNameTest, TheBoxHoldsTenCharactersAndRefusesAnEleventh) {
         EXPECT_EQ(MYGAMESAPCE::getPlayerName(), ten) << "ten characters make a name";
         EXPECT_EQ(stackDepth(), 0);
     }
+}
+
+// Neither font has emoji: they draw as nothing (no boxes), while a Chinese name draws in full.
+TEST_F(PlayerNameTest, AnEmojiInTheNameDrawsAsNothingAndChineseDraws) {
+    zen::EditBox* box = open()->getEditBox();
+    auto inked = [box] {
+        const zen::Texture* picture = box->getTextLabel()->renderedTexture();
+        int n = 0;
+        for (size_t i = 3; picture && i < picture->pixels().size(); i += 4) n += picture->pixels()[i] > 128;
+        return n;
+    };
+    box->setText("🌟👍🏽");
+    EXPECT_EQ(box->getTextLabel()->getContentSize().width, 0);
+    EXPECT_EQ(inked(), 0);
+    box->setText("Ann🌟");
+    const float ann = box->getTextLabel()->getContentSize().width;
+    box->setText("Ann");
+    EXPECT_FLOAT_EQ(box->getTextLabel()->getContentSize().width, ann);
+    box->setText("星星");
+    EXPECT_GT(box->getTextLabel()->getContentSize().width, PlayerName::kFontSize);
+    EXPECT_GT(inked(), 100);
 }
 
 TEST_F(PlayerNameTest, ConfirmStoresTheNameAnnouncesItAndCloses) {

@@ -53,7 +53,7 @@ SKELETONS = {
     "gift_open": ["box_B_standing", "box_C_opening", "box_D_opened"],
 }
 
-FONT = "fonts/Berlin Sans FB Demi Bold.ttf"
+FONTS = ["fonts/Berlin Sans FB Demi Bold.ttf", "fonts/DroidSansFallback.ttf"]
 PLACEHOLDER = re.compile(r"\{p\d+\}")
 
 
@@ -153,6 +153,8 @@ def check_csv(problems):
         problems.append("globalString-table.csv starts with a byte-order mark")
     text = raw.decode("utf-8")
     expected = {k: (en, zh) for k, en, zh in gen_strings.TEXTS}
+    for en, zh in gen_strings.LAYOUT_TEXTS:
+        expected.setdefault(en, (en, zh))
     for column, code in ((0, "en"), (1, "zh-Hans")):
         texts = load_language(text, code)
         if texts.get("key") != code:
@@ -160,8 +162,13 @@ def check_csv(problems):
         for key in gen_strings.REQUIRED_KEYS:
             if key not in texts or not texts[key]:
                 problems.append("csv: no %s text for %s" % (code, key))
-            elif texts[key] != expected[key][column]:
-                problems.append("csv: %s/%s reads back as %r" % (key, code, texts[key]))
+        for key, both in expected.items():
+            if texts.get(key) != both[column]:
+                problems.append("csv: %s/%s reads back as %r" % (key, code, texts.get(key)))
+    # A translation fills in the same placeholders as the English it stands for.
+    for key, (en_text, zh_text) in expected.items():
+        if sorted(PLACEHOLDER.findall(en_text)) != sorted(PLACEHOLDER.findall(zh_text)):
+            problems.append("csv: %s has other placeholders in zh-Hans than in en" % key)
     en = load_language(text, "en")
     if "{p1}" not in en.get("Fight_level", ""):
         problems.append("csv: Fight_level lost its {p1}")
@@ -250,8 +257,9 @@ def check_files(problems):
         # lame writes an ID3 tag or an MPEG frame sync first.
         if not (head == b"ID3" or (head[0] == 0xFF and head[1] & 0xE0 == 0xE0)):
             problems.append("Audio/%s.mp3 is not MP3 data" % snd)
-    if not os.path.exists(os.path.join(kit.ASSETS, FONT)):
-        problems.append("missing " + FONT)
+    for font in FONTS:
+        if not os.path.exists(os.path.join(kit.ASSETS, font)):
+            problems.append("missing " + font)
 
 
 def check():

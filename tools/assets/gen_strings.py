@@ -28,7 +28,7 @@ TEXTS = [
      "Tap two or more touching stars of the same color to pop them. A group of n stars scores 5 × n² points, "
      "so bigger groups score much more!\nReach the target score to pass the level. When no group is left, "
      "the fewer stars remain, the bigger your bonus.",
-     "点击两个或更多相连的同色星星即可消除。一次消除n颗星星得到5 × n²分，消除越多得分越高！\n"
+     "点击两个或更多相连的同色星星即可消除。一次消除n颗星星得到5×n²分，消除越多得分越高！\n"
      "达到目标分数即可过关。没有可消除的星星时，剩下的星星越少，奖励分越多。"),
     ("help_item_1", "Pass a level to win up to {p1}{p2}", "每过一关最多可得{p1}{p2}"),
     ("help_item_2", "Sign in and spin the lucky wheel every day for up to {p1}{p2}", "每天签到和幸运转盘最多可得{p1}{p2}"),
@@ -37,13 +37,112 @@ TEXTS = [
     ("theme2", "Flower Garden", "花园物语"),
     ("theme3", "Candy Land", "糖果乐园"),
     ("theme4", "Animal Friends", "动物伙伴"),
+    ("progressNotLoaded", "Your progress can't be loaded right now", "暂时无法读取你的进度"),
+    ("alreadyRunning", "Zintra is already running with this profile", "Zintra 已在使用此存档运行"),
+]
+
+# The words the layouts show, keyed by their English as the layout files write it (without the
+# spaces some button titles carry to make room for an icon). The loader looks each one up, so a
+# layout text changed without its row here shows in English in every language.
+LAYOUT_TEXTS = [
+    ("Get a Booster", "获取道具"),
+    ("Change the color of a block.", "改变一个方块的颜色。"),
+    ("Free", "免费"),
+    ("Lucky Chest!", "幸运宝箱！"),
+    ("Watch a video to open it!", "看视频即可打开！"),
+    ("Open", "打开"),
+    ("No thanks", "不用了"),
+    ("Daily Chests", "每日宝箱"),
+    ("Free Chest", "免费宝箱"),
+    ("Tap to open!", "点击打开！"),
+    ("Video Chest", "视频宝箱"),
+    ("Email", "邮箱"),
+    ("Your gift card will be sent to this address.", "礼品卡将发送到这个邮箱。"),
+    ("Enter email", "输入邮箱地址"),
+    ("Submit", "提交"),
+    ("Redeem", "兑换"),
+    ("Meet all three to redeem it:", "满足以下三项即可兑换："),
+    ("Gems", "宝石"),
+    ("Chests", "宝箱"),
+    ("Login days", "登录天数"),
+    ("Enjoying Zintra?", "喜欢 Zintra 吗？"),
+    ("Tap a star to rate the game!", "点击星星为游戏评分！"),
+    ("Later", "以后再说"),
+    ("Rate", "评分"),
+    ("Sorry", "抱歉"),
+    ("The exchange could not be completed. Your gems have been returned to you.", "兑换未能完成，宝石已退还给你。"),
+    ("Level 1", "第1关"),
+    ("Magic Wand", "魔法棒"),
+    ("Tap a star to change its colour", "点击一颗星星，改变它的颜色"),
+    ("Tap a group of two or more stars of one colour", "点击两颗或更多相连的同色星星"),
+    ("Tap here", "点这里"),
+    ("Out of Reach", "无法达成"),
+    ("The stars left cannot reach the target. Watch a video for a free shuffle!", "剩下的星星已无法达到目标分数。看视频可免费重排一次！"),
+    ("Free Shuffle", "免费重排"),
+    ("Level Failed", "闯关失败"),
+    ("Score", "得分"),
+    ("Watch a video to try this level again!", "看视频即可重新挑战本关！"),
+    ("Continue", "继续"),
+    ("No thanks, give up", "不用了，放弃"),
+    ("How to Play", "玩法说明"),
+    ("Player", "玩家"),
+    ("Starry Night", "璀璨星空"),
+    ("Unlock", "解锁"),
+    ("Play", "开始游戏"),
+    ("Sign in", "签到"),
+    ("Spin", "转盘"),
+    ("Shop", "商店"),
+    ("More", "更多"),
+    ("More Games", "更多游戏"),
+    ("Congratulations!", "恭喜！"),
+    ("Double it", "双倍领取"),
+    ("Claim", "领取"),
+    ("Collect", "收下"),
+    ("Feedback", "意见反馈"),
+    ("How can we make the game better for you?", "我们怎样才能让游戏更好玩？"),
+    ("Cancel", "取消"),
+    ("PayPal Cash", "PayPal 现金"),
+    ("Play to win a PayPal card !", "玩游戏赢取 PayPal 礼品卡！"),
+    ("Cash out", "提现"),
+    ("Paused", "暂停"),
+    ("One Tap", "单击消除"),
+    ("Two Taps", "双击消除"),
+    ("A single tap pops a group right away.", "点击一次，立即消除星星。"),
+    ("Home", "主页"),
+    ("Your Name", "你的名字"),
+    ("Enter your name", "请输入你的名字"),
+    ("OK", "确定"),
+    ("History", "记录"),
+    ("Date", "日期"),
+    ("Gift", "礼品"),
+    ("Status", "状态"),
+    ("Not", "未兑换"),
+    ("Tap to continue", "点击继续"),
+    ("Amazon", "亚马逊"),
+    ("Daily Bonus", "每日奖励"),
+    ("Sign in every day!", "每天都来签到吧！"),
+    # The day's number stands in its own text after this word: "第" 1.
+    ("Day", "第"),
+    ("Lucky Spin", "幸运转盘"),
+    ("SPIN", "转动"),
+    ("Spin(5/5)", "转盘(5/5)"),
+    ("Cash Task", "现金任务"),
+    ("Reach", "到达"),
+    ("level 3", "第3关"),
+    ("Best:", "最高："),
+    ("level 1", "第1关"),
+    ("Tips", "提示"),
+    ("Are you sure?", "确定吗？"),
+    ("No", "取消"),
+    ("Yes", "确定"),
 ]
 
 # Keys the game asks for; the checker makes sure each one is in the file.
 REQUIRED_KEYS = [
     "Fight_level", "guidetip", "guidetouch", "help_item_1", "help_item_2", "help_item_3", "item_1", "item_3",
     "item_name_1", "item_name_3", "Level", "pasue_twice_tip", "pause_one", "pause_one_tip", "pause_twice",
-    "playernametitle", "ruletxt", "signtip", "theme1", "theme2", "theme3", "theme4",
+    "playernametitle", "ruletxt", "signtip", "theme1", "theme2", "theme3", "theme4", "progressNotLoaded",
+    "alreadyRunning",
 ]
 
 
@@ -56,8 +155,15 @@ def field(text):
 
 def csv_text():
     rows = [",".join(HEADER)]
+    keys = [key for key, _, _ in TEXTS]
     for key, en, zh in TEXTS:
         rows.append(",".join((key, field(en), field(zh))))
+    for en, zh in LAYOUT_TEXTS:
+        # A spec key spelt like a layout text ("Level") already has its row.
+        if en in keys:
+            continue
+        keys.append(en)
+        rows.append(",".join((field(en), field(en), field(zh))))
     return "\n".join(rows) + "\n"
 
 

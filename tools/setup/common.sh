@@ -8,7 +8,7 @@ ZINTRA_PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libexpat1-dev nlohmann-json3-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
-  fonts-dejavu-core python3-pil
+  fonts-dejavu-core fonts-droid-fallback python3-pil
   xvfb xauth
 )
 

@@ -35,6 +35,11 @@ using Context = LayoutBuildContext;
 
 uint8_t byte(float v) { return static_cast<uint8_t>(v); }
 
+// A text field the player reads, in the game's language.
+std::string shown(const Desc& d, const std::string& key) {
+    return LayoutLoader::translateText(d.text(key));
+}
+
 Color4B color4(const Desc& d, const std::string& key, Color4B fallback) {
     if (!d.has(key)) return fallback;
     const auto c = d.quad(key, {});
@@ -117,7 +122,7 @@ RefPtr<Node> buildButton(const Desc& d, const Context& ctx) {
     if (d.has("capInsets")) button->setCapInsets(rect(d.quad("capInsets", {})));
     if (d.has("titleFont")) button->setTitleFontName(d.text("titleFont"));
     if (d.has("titleFontSize")) button->setTitleFontSize(d.number("titleFontSize", 20));
-    if (d.has("title")) button->setTitleText(d.text("title"));
+    if (d.has("title")) button->setTitleText(shown(d, "title"));
     if (d.has("titleColor")) button->setTitleColor(color3(d, "titleColor", Color3B::WHITE));
     if (d.has("titleOutlineColor") || d.has("titleOutlineWidth"))
         button->enableTitleOutline(color4(d, "titleOutlineColor", Color4B::BLACK),
@@ -160,7 +165,7 @@ RefPtr<Node> buildProgressTimer(const Desc& d, const Context& ctx) {
 
 RefPtr<Node> buildLabel(const Desc& d, const Context&) {
     const float width = d.number("areaWidth", 0);
-    Label* label = Label::createWithTTF(d.text("text"), d.text("font"), d.number("fontSize", 20),
+    Label* label = Label::createWithTTF(shown(d, "text"), d.text("font"), d.number("fontSize", 20),
                                         Size::ZERO, hAlign(d), vAlign(d));
     if (!label) return nullptr;
     if (width > 0) label->setMaxLineWidth(width);
@@ -211,7 +216,7 @@ RefPtr<Node> buildText(const Desc& d, const Context&) {
     if (d.has("lineHeight")) text->setLineHeight(d.number("lineHeight", 0));
     if (d.number("areaWidth", 0) > 0) text->setTextAreaSize(Size(d.number("areaWidth", 0), 0));
     if (d.flag("shrink", false)) text->setOverflow(LabelOverflow::Shrink);
-    text->setString(d.text("text"));
+    text->setString(shown(d, "text"));
     applyWidget(text, d);
     return RefPtr<Node>(text);
 }
@@ -346,7 +351,7 @@ RefPtr<Node> buildEditBox(const Desc& d, const Context& ctx) {
     if (d.has("placeholderColor"))
         box->setPlaceholderFontColor(color4(d, "placeholderColor", Color4B::WHITE));
     if (d.has("maxLength")) box->setMaxLength(d.integer("maxLength", 0));
-    if (d.has("placeholder")) box->setPlaceHolder(d.text("placeholder"));
+    if (d.has("placeholder")) box->setPlaceHolder(shown(d, "placeholder"));
     if (d.has("text")) box->setText(d.text("text"));
     applyWidget(box, d);
     return RefPtr<Node>(box);
@@ -357,7 +362,7 @@ RefPtr<Node> buildTextField(const Desc& d, const Context&) {
     TextFieldPlaceholder* field = TextFieldPlaceholder::create();
     if (!field) return nullptr;
     field->setText(d.text("text"));
-    field->setPlaceHolder(d.text("placeholder"));
+    field->setPlaceHolder(shown(d, "placeholder"));
     field->setFontName(d.text("font"));
     field->setFontSize(d.number("fontSize", field->getFontSize()));
     field->setTextColor(color4(d, "textColor", field->getTextColor()));

@@ -49,6 +49,20 @@ LayoutResult build(LayoutDocument doc, const std::string& label, const std::stri
 
 }  // namespace
 
+namespace {
+LayoutLoader::TextTranslator& textTranslator() {
+    static LayoutLoader::TextTranslator translate;
+    return translate;
+}
+}  // namespace
+
+void LayoutLoader::setTextTranslator(TextTranslator translate) { textTranslator() = std::move(translate); }
+
+std::string LayoutLoader::translateText(const std::string& text) {
+    const TextTranslator& translate = textTranslator();
+    return translate && !text.empty() ? translate(text) : text;
+}
+
 std::string LayoutLoader::resolveFileName(const std::string& layoutName) {
     if (!layoutName.empty() && layoutName[0] == '/') return layoutName;
     std::string stem = layoutName;

@@ -1,6 +1,7 @@
 // Loads a view's layout by the name the game gives it: the node tree and its timeline.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ public:
     // `error` holds the one line that says what and where.
     static std::optional<LayoutDocument> readDocument(const std::string& layoutName,
                                                       std::string& error);
+
+    // The words a layout shows (label and text strings, button titles, entry placeholders) pass
+    // through this on their way to the nodes, so a game can show them in the player's language.
+    // None by default: they show as written.
+    using TextTranslator = std::function<std::string(const std::string&)>;
+    static void setTextTranslator(TextTranslator translate);
+    static std::string translateText(const std::string& text);
 };
 
 }  // namespace zen

@@ -2,7 +2,6 @@
 #include "engine/nodes/Label.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +101,7 @@ void blurCoverage(std::vector<uint8_t>& coverage, int w, int h, int r) {
 
 SDL_Surface* renderMask(const Font* font, const std::string& line) {
     if (!font || !font->valid() || line.empty()) return nullptr;
-    return TTF_RenderUTF8_Blended(font->handle(), line.c_str(), SDL_Color{255, 255, 255, 255});
+    return font->renderLine(line);
 }
 
 float gRenderScale = 1.0f;

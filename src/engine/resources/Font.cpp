@@ -1,11 +1,79 @@
-// Font metrics and line wrapping through SDL_ttf.
+// Font metrics, line wrapping and line drawing through SDL_ttf, with a fallback for missing glyphs.
 #include "engine/resources/Font.h"
 
+#include <SDL.h>
 #include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
 namespace zen {
+namespace {
+
+constexpr char32_t kNotACharacter = 0xFFFFFFFF;
+
+// The code point of one character as splitUtf8 cuts them; kNotACharacter for a stray byte or an
+// overlong or out-of-range sequence.
+char32_t codePointOf(std::string_view ch) {
+    const auto lead = static_cast<unsigned char>(ch[0]);
+    if (ch.size() == 1) return lead < 0x80 ? lead : kNotACharacter;
+    char32_t cp = lead & (0x7F >> ch.size());
+    for (size_t i = 1; i < ch.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(ch[i]) & 0x3F);
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[ch.size()] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kNotACharacter;
+    return cp;
+}
+
+// East Asian scripts are written without spaces: a line may break between any two of their
+// characters.
+bool breaksLikeCjk(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+// Punctuation that never starts a line, and punctuation that never ends one.
+bool closesText(char32_t cp) {
+    static constexpr std::u32string_view kClosing =
+        U"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\uFF3D\uFF5D\u3009\u300B\u300D"
+        U"\u300F\u3011\u3015\u3017\u201D\u2019\u2026\u30FC\u3005%)]}!?,.:;";
+    return kClosing.find(cp) != std::u32string_view::npos;
+}
+bool opensText(char32_t cp) {
+    static constexpr std::u32string_view kOpening =
+        U"\uFF08\uFF3B\uFF5B\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u201C\u2018([{";
+    return kOpening.find(cp) != std::u32string_view::npos;
+}
+
+// A word cut where a line may break inside it: between East Asian characters, keeping closing
+// punctuation with what it follows and opening punctuation with what it precedes. A Latin word
+// stays whole.
+std::vector<std::string_view> breakablePieces(std::string_view word) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0, at = 0;
+    char32_t previous = kNotACharacter;
+    for (std::string_view ch : splitUtf8(word)) {
+        const char32_t cp = codePointOf(ch);
+        if (at > start && (breaksLikeCjk(previous) || breaksLikeCjk(cp)) && !closesText(cp) &&
+            !opensText(previous)) {
+            pieces.push_back(word.substr(start, at - start));
+            start = at;
+        }
+        at += ch.size();
+        previous = cp;
+    }
+    pieces.push_back(word.substr(start));
+    return pieces;
+}
+
+SDL_Surface* renderWhite(_TTF_Font* font, const std::string& text) {
+    return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+}  // namespace
 
 std::vector<std::string_view> splitUtf8(std::string_view text) {
     std::vector<std::string_view> out;
@@ -27,7 +95,7 @@ std::vector<std::string_view> splitUtf8(std::string_view text) {
     return out;
 }
 
-Font::Font(const std::string& fullPath, int pointSize, int outline)
+Font::Font(const std::string& fullPath, int pointSize, int outline, bool embolden)
     : path_(fullPath), pointSize_(pointSize), outline_(outline) {
     font_ = TTF_OpenFont(fullPath.c_str(), pointSize);
     if (!font_) {
@@ -35,6 +103,11 @@ Font::Font(const std::string& fullPath, int pointSize, int outline)
         return;
     }
     TTF_SetFontKerning(font_, 1);
+    if (embolden) TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+    const char* style = TTF_FontFaceStyleName(font_);
+    bold_ = embolden || (style && std::string_view(style).find("Bold") != std::string_view::npos);
+    // Read before the outline is set: SDL_ttf counts the outline into the ascent it reports.
+    baseline_ = TTF_FontAscent(font_);
     if (outline_ > 0) TTF_SetFontOutline(font_, outline_);
     lineHeight_ = float(TTF_FontLineSkip(font_));
     ascent_ = float(TTF_FontAscent(font_));
@@ -45,12 +118,97 @@ Font::~Font() {
     if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
 }
 
+void Font::setGlyphFallback(FallbackFinder find) {
+    findFallback_ = std::move(find);
+    fallbackLooked_ = false;
+    fallback_.reset();
+}
+
+const Font* Font::glyphFallback() const {
+    if (!fallbackLooked_) {
+        fallbackLooked_ = true;
+        if (findFallback_) fallback_ = findFallback_(*this);
+    }
+    return fallback_.get();
+}
+
+bool Font::hasGlyph(char32_t codePoint) const {
+    return font_ && TTF_GlyphIsProvided32(font_, codePoint) != 0;
+}
+
+std::vector<Font::Run> Font::runsOf(std::string_view utf8) const {
+    std::vector<Run> runs;
+    for (std::string_view ch : splitUtf8(utf8)) {
+        const char32_t cp = codePointOf(ch);
+        const Font* by = nullptr;
+        if (cp != kNotACharacter) {
+            if (hasGlyph(cp)) {
+                by = this;
+            } else if (const Font* fallback = glyphFallback(); fallback && fallback->hasGlyph(cp)) {
+                by = fallback;
+            }
+        }
+        // Neither font has it (an emoji, a joiner, a stray byte): nothing is better than a box.
+        if (!by) continue;
+        if (runs.empty() || runs.back().font != by) runs.push_back({by, {}});
+        runs.back().text.append(ch);
+    }
+    return runs;
+}
+
+float Font::ownWidth(const std::string& text) const {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
+    return float(std::max(0, w - 2 * outline_));
+}
+
 float Font::textWidth(std::string_view utf8) const {
     if (!font_ || utf8.empty()) return 0;
-    std::string line(utf8);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font_, line.c_str(), &w, &h) != 0) return 0;
-    return float(w);
+    const std::vector<Run> runs = runsOf(utf8);
+    if (runs.empty()) return 0;
+    float width = 0;
+    for (const Run& run : runs) width += run.font->ownWidth(run.text);
+    return width + 2.0f * outline_;
+}
+
+SDL_Surface* Font::renderLine(std::string_view utf8) const {
+    if (!font_ || utf8.empty()) return nullptr;
+    const std::vector<Run> runs = runsOf(utf8);
+    if (runs.empty()) return nullptr;
+    if (runs.size() == 1 && runs[0].font == this) return renderWhite(font_, runs[0].text);
+
+    // Each run drawn by its own font, placed at the advance so far and moved down so its baseline
+    // meets this font's; outlined runs overlap by the outline, which blending joins.
+    struct Piece {
+        SDL_Surface* surface;
+        int x, y;
+    };
+    std::vector<Piece> pieces;
+    float pen = 0;
+    int width = 0, height = 0;
+    for (const Run& run : runs) {
+        SDL_Surface* surface = renderWhite(run.font->font_, run.text);
+        const int x = int(std::lround(pen));
+        pen += run.font->ownWidth(run.text);
+        if (!surface) continue;
+        const int y = baseline_ - run.font->baseline_;
+        pieces.push_back({surface, x, y});
+        width = std::max(width, x + surface->w);
+        height = std::max(height, y + surface->h);
+    }
+    SDL_Surface* line = nullptr;
+    if (width > 0 && height > 0)
+        line = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (line) SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, 255, 255, 255, 0));
+    for (const Piece& piece : pieces) {
+        if (line) {
+            SDL_Rect at{piece.x, piece.y, piece.surface->w, piece.surface->h};
+            SDL_SetSurfaceBlendMode(piece.surface, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(piece.surface, nullptr, line, &at);
+        }
+        SDL_FreeSurface(piece.surface);
+    }
+    return line;
 }
 
 std::vector<std::string> Font::wrap(std::string_view utf8, float maxWidth) const {
@@ -100,16 +258,21 @@ void Font::wrapParagraph(std::string_view paragraph, float maxWidth,
     size_t at = 0;
     while (at < paragraph.size()) {
         size_t space = paragraph.find(' ', at);
-        std::string word(paragraph.substr(at, space == std::string_view::npos ? std::string_view::npos
-                                                                                : space - at));
+        std::string_view word = paragraph.substr(
+            at, space == std::string_view::npos ? std::string_view::npos : space - at);
         at = space == std::string_view::npos ? paragraph.size() : space + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (textWidth(candidate) <= maxWidth) {
-            line = std::move(candidate);
-            continue;
+        bool afterSpace = true;
+        for (std::string_view piece : breakablePieces(word)) {
+            std::string candidate(piece);
+            if (!line.empty()) candidate = line + (afterSpace ? " " : "") + candidate;
+            afterSpace = false;
+            if (textWidth(candidate) <= maxWidth) {
+                line = std::move(candidate);
+                continue;
+            }
+            if (!line.empty()) out.push_back(line);
+            line = flushLongWord(std::string(piece));
         }
-        if (!line.empty()) out.push_back(line);
-        line = flushLongWord(std::move(word));
     }
     out.push_back(line);
 }

@@ -1,4 +1,4 @@
-// Edit box: typed text arrives through TextInput; limits count characters, never bytes.
+// Edit box: typed text arrives through TextInput; limits count characters, never bytes or code points.
 #include "engine/ui/EditBox.h"
 
 #include <algorithm>
@@ -126,8 +126,7 @@ void EditBox::stopCaret() {
 
 void EditBox::setText(const std::string& text) {
     std::string clean = Utf8::sanitize(text);
-    if (maxLength_ > 0 && Utf8::length(clean) > static_cast<size_t>(maxLength_))
-        clean = Utf8::prefix(clean, static_cast<size_t>(maxLength_));
+    if (maxLength_ > 0) clean = Utf8::characterPrefix(clean, static_cast<size_t>(maxLength_));
     text_ = std::move(clean);
     startTextPending_ = false;
     refreshLabel();
@@ -175,7 +174,7 @@ void EditBox::setPlaceholderFontColor(const Color4B& color) {
 
 void EditBox::setMaxLength(int length) {
     maxLength_ = length;
-    if (maxLength_ > 0 && Utf8::length(text_) > static_cast<size_t>(maxLength_)) setText(text_);
+    if (maxLength_ > 0 && Utf8::characterCount(text_) > static_cast<size_t>(maxLength_)) setText(text_);
 }
 
 void EditBox::setInputFlag(InputFlag flag) {
@@ -196,7 +195,7 @@ void EditBox::refreshLabel() {
     label_->setTextColor(fontColor_);
     if (inputFlag_ == InputFlag::Password) {
         std::string dots;
-        for (size_t i = 0, n = Utf8::length(text_); i < n; ++i) dots += "\xE2\x80\xA2";
+        for (size_t i = 0, n = Utf8::characterCount(text_); i < n; ++i) dots += "\xE2\x80\xA2";
         label_->setString(dots);
     } else {
         label_->setString(text_);
@@ -223,13 +222,12 @@ void EditBox::insertText(std::string_view utf8) {
     std::string accepted = filterInput(utf8);
     if (accepted.empty()) return;
     dropStartText();
-    if (maxLength_ > 0) {
-        const size_t have = Utf8::length(text_);
-        const size_t room = have >= static_cast<size_t>(maxLength_) ? 0 : static_cast<size_t>(maxLength_) - have;
-        accepted = Utf8::prefix(accepted, room);
-    }
-    if (accepted.empty()) return;
-    text_ += accepted;
+    // Counted on the whole text: a skin tone or a joiner typed after a full box still joins the
+    // character before it.
+    std::string combined = text_ + accepted;
+    if (maxLength_ > 0) combined = Utf8::characterPrefix(combined, static_cast<size_t>(maxLength_));
+    if (combined.size() <= text_.size()) return;
+    text_ = std::move(combined);
     refreshLabel();
     startCaret();
     notifyChanged();
@@ -240,7 +238,7 @@ void EditBox::deleteBackward() {
     if (startTextPending_)
         dropStartText();
     else
-        text_ = Utf8::dropLast(text_);
+        text_ = Utf8::dropLastCharacter(text_);
     refreshLabel();
     startCaret();
     notifyChanged();

@@ -51,7 +51,8 @@ public:
     void setPlaceholderFontColor(const Color4B& color);
     const Color4B& getPlaceholderFontColor() const { return placeholderColor_; }
 
-    // In characters (UTF-8 code points); 0 or less = no limit.
+    // In characters as the player sees them (an emoji with its skin tone is one); 0 or less = no
+    // limit.
     void setMaxLength(int length);
     int getMaxLength() const { return maxLength_; }
 

@@ -7,6 +7,48 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+// The longest emoji sequences (a couple with skin tones) have ten code points; past this many a
+// character ends anyway, so endless joiners or stacked accents cannot slip a whole paste past a
+// length limit as "one character".
+constexpr size_t kMostCodePointsPerCharacter = 16;
+
+// Code points that belong to the character before them.
+bool extendsCharacter(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xFE20 && cp <= 0xFE2F) ||
+           (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F) ||
+           (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+
+bool isRegionalIndicator(char32_t cp) { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
+
+// Where the character starting at `pos` ends.
+size_t characterEnd(std::string_view text, size_t pos) {
+    size_t step = 0;
+    bool flagOpen = isRegionalIndicator(Utf8::decodeAt(text, pos, step));
+    size_t end = pos + step;
+    for (size_t codePoints = 1; end < text.size() && codePoints < kMostCodePointsPerCharacter; ++codePoints) {
+        const char32_t next = Utf8::decodeAt(text, end, step);
+        if (extendsCharacter(next)) {
+            end += step;
+        } else if (next == kZeroWidthJoiner) {
+            end += step;
+            if (end < text.size() && ++codePoints < kMostCodePointsPerCharacter) {
+                Utf8::decodeAt(text, end, step);
+                end += step;
+            }
+        } else if (flagOpen && isRegionalIndicator(next)) {
+            end += step;
+            flagOpen = false;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
 }  // namespace
 
 char32_t Utf8::decodeAt(std::string_view text, size_t pos, size_t& bytes) {
@@ -61,6 +103,24 @@ std::string Utf8::dropLast(std::string_view text) {
         last = pos;
         decodeAt(text, pos, step);
     }
+    return std::string(text.substr(0, last));
+}
+
+size_t Utf8::characterCount(std::string_view text) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size(); pos = characterEnd(text, pos)) ++count;
+    return count;
+}
+
+std::string Utf8::characterPrefix(std::string_view text, size_t count) {
+    size_t pos = 0;
+    for (; count > 0 && pos < text.size(); --count) pos = characterEnd(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+std::string Utf8::dropLastCharacter(std::string_view text) {
+    size_t last = 0;
+    for (size_t pos = 0; pos < text.size(); pos = characterEnd(text, pos)) last = pos;
     return std::string(text.substr(0, last));
 }
 

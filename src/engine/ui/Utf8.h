@@ -18,6 +18,16 @@ public:
     // `text` without its last code point; empty stays empty.
     static std::string dropLast(std::string_view text);
 
+    // Characters as the player sees them: a code point with the marks that extend it (combining
+    // accents, variation selectors, emoji skin tones and tags) and whatever a zero-width joiner
+    // glues to it; two regional indicators (a flag) are one. So "👍🏽" or "❤️" is one character.
+    // A character has at most 16 code points, however many joiners or accents follow.
+    static size_t characterCount(std::string_view text);
+    // The first `count` characters of `text`.
+    static std::string characterPrefix(std::string_view text, size_t count);
+    // `text` without its last character.
+    static std::string dropLastCharacter(std::string_view text);
+
     // True when `text` is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
     static bool isValid(std::string_view text);
 

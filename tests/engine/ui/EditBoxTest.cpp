@@ -87,6 +87,27 @@ TEST_F(EditBoxTest, BackspaceRemovesOneWholeCharacter) {
     EXPECT_EQ(Utf8::length(box->getText()), 10u);
 }
 
+// A skin tone typed after its emoji in a full box still joins it; backspace takes both.
+TEST_F(EditBoxTest, AnEmojiMadeOfSeveralCodePointsIsOneCharacter) {
+    EditBox* box = makeBox(3);
+    box->openKeyboard();
+    for (const char* key : {"a", "b", "\xF0\x9F\x91\x8D", "\xF0\x9F\x8F\xBD", "c"}) input().insertText(key);
+    EXPECT_EQ(box->getText(), "ab\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+    input().backspace();
+    EXPECT_EQ(box->getText(), "ab");
+
+    // Endless joiners or stacked accents do not make a long paste one character.
+    box->setText("");
+    std::string joined = "a", stacked = "e";
+    for (int i = 0; i < 1000; ++i) joined += "\xE2\x80\x8D" "a", stacked += "\xCC\x81";
+    for (const std::string& paste : {joined, stacked}) {
+        box->setText("");
+        input().insertText(paste);
+        EXPECT_LE(Utf8::length(box->getText()), 3u * 16u);
+        EXPECT_EQ(Utf8::characterCount(box->getText()), 3u);
+    }
+}
+
 TEST_F(EditBoxTest, TapTakesTheFocusAndTheDelegateHearsEverything) {
     EditBox* box = makeBox(10);
     input().insertText("lost");  // nobody has the focus yet

@@ -1,7 +1,10 @@
-// Code-point counting and cutting of typed text.
+// Code-point and character counting and cutting of typed text.
 #include "engine/ui/Utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using zen::Utf8;
 
@@ -38,6 +41,41 @@ TEST(Utf8, PrefixNeverSplitsACharacter) {
     EXPECT_EQ(Utf8::prefix(mixed, 1), "\xC3\xA9");
     EXPECT_EQ(Utf8::prefix(mixed, 3), "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
     EXPECT_EQ(Utf8::prefix(mixed, 99), mixed);
+}
+
+// Emoji built of several code points, accents typed apart and flags are each one character.
+TEST(Utf8, CountsCutsAndDropsCharactersAsThePlayerSeesThem) {
+    const std::string thumbs = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";            // 👍 + skin tone
+    const std::string heart = "\xE2\x9D\xA4\xEF\xB8\x8F";                      // ❤ + emoji style
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                               "\xF0\x9F\x91\xA7";                                 // 👨‍👩‍👧
+    const std::string flag = "\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3";              // two indicators
+    const std::string accent = "e\xCC\x81";                                       // e + combining acute
+    struct Characters {
+        std::string text;
+        size_t count;
+        std::string withoutLast;
+    };
+    const std::vector<Characters> cases = {
+        {"", 0, ""},
+        {"ab", 2, "a"},
+        {"a" + thumbs, 2, "a"},
+        {heart + heart, 2, heart},
+        {family + "x", 2, family},
+        {flag + flag, 2, flag},
+        {flag + "\xF0\x9F\x87\xA8", 2, flag},  // a third indicator starts a new flag
+        {"caf" + accent, 4, "caf"},
+        {"\xCC\x81" "a", 2, "\xCC\x81"},       // a mark with nothing before it stands alone
+        {"a\xE2\x80\x8D", 1, ""},               // a joiner at the end joins nothing more
+        {"\xFF" + heart, 2, "\xFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Utf8::characterCount(c.text), c.count);
+        EXPECT_EQ(Utf8::dropLastCharacter(c.text), c.withoutLast);
+        EXPECT_EQ(Utf8::characterPrefix(c.text, c.count), c.text);
+        EXPECT_EQ(Utf8::characterPrefix(c.text, c.count == 0 ? 0 : c.count - 1), c.withoutLast);
+    }
 }
 
 TEST(Utf8, SanitizeReplacesOnlyMalformedBytes) {
