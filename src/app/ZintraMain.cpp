@@ -17,7 +17,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/ProfileLock.h"
 #include "home/HomeViews.h"
-#include "home/RewardViews.h"
+#include "rewards/RewardViews.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHostOptions.h"
 #include "play/PlayViews.h"

@@ -7,7 +7,7 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/ui/ImageView.h"
-#include "play/PopupTestEnv.h"
+#include "support/PopupTestEnv.h"
 
 class HomePopupTest : public PopupTest {
 protected:

@@ -7,9 +7,9 @@
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "engine/testing/NodeFinder.h"
-#include "home/OpenRewardView.h"
+#include "rewards/OpenRewardView.h"
 #include "platform/SceneEventTable.h"
-#include "play/PopupTestEnv.h"
+#include "support/PopupTestEnv.h"
 
 class RewardTest : public PopupTest {
 protected:

@@ -1,5 +1,5 @@
 // The item reward: its lights, its texts and the delayed tap.
-#include "home/RewardItem.h"
+#include "rewards/RewardItem.h"
 
 #include "data/LocalLanguage.h"
 #include "engine/nodes/Sprite.h"

@@ -15,8 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
-#include "home/HomeViews.h"
-#include "home/ShopView.h"
+#include "cashout/CashoutViews.h"
+#include "cashout/ShopView.h"
 #include "ui/ViewCatalog.h"
 
 namespace {
@@ -40,7 +40,7 @@ class ShopViewTest : public CashoutTest {
 protected:
     void SetUp() override {
         CashoutTest::SetUp();
-        registerHomeViews(catalog_);
+        registerCashoutViews(catalog_);
     }
     ShopView* open() { return push(dynamic_cast<ShopView*>(catalog_.create("ShopView"))); }
     static zen::Widget* row(ShopView* shop, int r) {

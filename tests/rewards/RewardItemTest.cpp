@@ -5,8 +5,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "home/RewardItem.h"
-#include "home/RewardViews.h"
+#include "rewards/RewardItem.h"
+#include "rewards/RewardViews.h"
 #include "ui/ViewCatalog.h"
 
 namespace {

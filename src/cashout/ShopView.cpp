@@ -1,5 +1,5 @@
 // The gift-card shop: filling its rows and turning a chosen card over to the exchange popup.
-#include "home/ShopView.h"
+#include "cashout/ShopView.h"
 
 #include <array>
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "HomeTestEnv.h"
+#include "support/HomeTestEnv.h"
 #include "board/RandomSources.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/resources/Texture.h"
-#include "home/ChestView.h"
-#include "home/OpenRewardView.h"
-#include "home/RewardItem.h"
+#include "rewards/ChestView.h"
+#include "rewards/OpenRewardView.h"
+#include "rewards/RewardItem.h"
 #include "platform/SceneEventLog.h"
 
 namespace {

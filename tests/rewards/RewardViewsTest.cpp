@@ -1,23 +1,23 @@
-// The home popups in the catalogue: each opens by name the way its opener shows it.
+// The reward popups in the catalogue: each opens by name the way its opener shows it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "HomeTestEnv.h"
-#include "home/BuyPropView.h"
-#include "home/ChestView.h"
-#include "home/HomeViews.h"
-#include "home/TaskView.h"
+#include "support/HomeTestEnv.h"
+#include "rewards/BuyPropView.h"
+#include "rewards/ChestView.h"
+#include "rewards/RewardViews.h"
+#include "rewards/TaskView.h"
 #include "ui/ViewCatalog.h"
 
 namespace {
 
-class HomeViewsTest : public HomePopupTest {
+class RewardViewsTest : public HomePopupTest {
 protected:
     void SetUp() override {
         HomePopupTest::SetUp();
-        registerHomeViews(catalog);
+        registerRewardViews(catalog);
     }
     void openByName(const std::string& name) {
         zen::Node* view = catalog.create(name);
@@ -34,7 +34,7 @@ protected:
     ViewCatalog catalog;
 };
 
-TEST_F(HomeViewsTest, ThePushedPopupsOpenAsTheirOpenersFillThem) {
+TEST_F(RewardViewsTest, ThePushedPopupsOpenAsTheirOpenersFillThem) {
     openByName("BuyPropView");
     EXPECT_EQ(topViewType(), BuyPropView::kViewTypeId);
     EXPECT_EQ(hostEvents(),
@@ -47,7 +47,7 @@ TEST_F(HomeViewsTest, ThePushedPopupsOpenAsTheirOpenersFillThem) {
 }
 
 // The chest lies on the stack root above every view, over a clear stand-in that leaves with it.
-TEST_F(HomeViewsTest, TheChestOpensOnTheStackRootAndGivingItUpLeavesNothingBehind) {
+TEST_F(RewardViewsTest, TheChestOpensOnTheStackRootAndGivingItUpLeavesNothingBehind) {
     openByName("ChestView");
     ChestView* chest = chestOnRoot();
     ASSERT_NE(chest, nullptr);

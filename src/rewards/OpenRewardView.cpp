@@ -1,5 +1,5 @@
 // The reward popup: its display per reward kind, the videos, the one collect and the ways out.
-#include "home/OpenRewardView.h"
+#include "rewards/OpenRewardView.h"
 
 #include <cmath>
 #include <cstdio>

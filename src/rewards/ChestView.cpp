@@ -1,5 +1,5 @@
 // The random chest: its pop-in and shade, the late give-up, the opening video and the draw.
-#include "home/ChestView.h"
+#include "rewards/ChestView.h"
 
 #include <vector>
 
@@ -14,8 +14,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"
-#include "home/OpenRewardView.h"
-#include "home/RewardItem.h"
+#include "rewards/OpenRewardView.h"
+#include "rewards/RewardItem.h"
 #include "platform/MoxuManager.h"
 #include "platform/SceneEventLog.h"
 #include "ui/PopViewManage.h"

@@ -1,5 +1,5 @@
 // The booster purchase popup: its video and gem payments, and what each reports.
-#include "home/BuyPropView.h"
+#include "rewards/BuyPropView.h"
 
 #include "data/Economy.h"
 #include "engine/core/Director.h"

@@ -1,5 +1,5 @@
 // The cash task popup: the ladder's current step, its progress and the video claim.
-#include "home/TaskView.h"
+#include "rewards/TaskView.h"
 
 #include <cstdio>
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "HomeTestEnv.h"
+#include "support/HomeTestEnv.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
-#include "home/TaskView.h"
+#include "rewards/TaskView.h"
 
 namespace {
 
