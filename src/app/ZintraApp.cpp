@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "home/MainScene.h"
+#include "platform/AnalyticsLogSink.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/MoxuManager.h"
 #include "platform/desktop/DesktopHost.h"
@@ -30,6 +31,8 @@ bool ZintraApp::applicationDidFinishLaunching() {
     DesignResolution::apply();
     // The board draws from the engine's seeded generator, so --seed repeats its boards too.
     MYGAMESAPCE::installBoardServices();
+    // The economy's grants reach the analytics log from the first one on.
+    AnalyticsLogSink::install();
     Orvane::DesktopHost::installFromOptions(host_);
     // The host's "not ready" and similar notices reach the player as the game's own toasts.
     AndroidMoxuSDK::setToastSink(

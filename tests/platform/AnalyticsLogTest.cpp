@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "DataTestEnv.h"
+#include "data/AnalyticsSink.h"
+#include "data/DataTestEnv.h"
+#include "data/Economy.h"
+#include "data/ShopConfig.h"
 #include "engine/base/Clock.h"
+#include "platform/AnalyticsLogSink.h"
 #include "platform/MobClickCpp.h"
 
 namespace {
@@ -21,6 +25,7 @@ namespace {
 class AnalyticsLogTest : public DataTest {
 protected:
     void TearDown() override {
+        AnalyticsSink::install(nullptr);
         zen::Clock::resetNowSource();
         DataTest::TearDown();
     }
@@ -60,6 +65,27 @@ TEST_F(AnalyticsLogTest, EveryCallIsOneLineInOrder) {
         EXPECT_EQ(got[i]["args"], want[i].second) << i;
         EXPECT_DOUBLE_EQ(got[i]["time"].get<double>(), 1766482125.5) << i;
     }
+}
+
+// The economy rules report through the sink the program installs; without it they write nothing.
+TEST_F(AnalyticsLogTest, TheEconomysGrantsBecomeBonusLinesThroughTheInstalledSink) {
+    MYGAMESAPCE::onFirstPlay();
+    MYGAMESAPCE::gemsAdd(7, 3);
+    EXPECT_TRUE(lines().empty()) << "no sink installed yet";
+
+    AnalyticsLogSink::install();
+    MYGAMESAPCE::gemsAdd(50, 3);
+    MYGAMESAPCE::gemsAdd(9, 0);  // no source: not reported
+    const ShopConfig& card = MYGAMESAPCE::getShopConfigs()[4];
+    MYGAMESAPCE::resetShopRecord(card.productId, 1);
+    ASSERT_TRUE(MYGAMESAPCE::refundExchange(card.productId));
+
+    const std::vector<nlohmann::json> got = lines();
+    ASSERT_EQ(got.size(), 2u);
+    for (const nlohmann::json& line : got) EXPECT_EQ(line["call"], "bonus");
+    EXPECT_EQ(got[0]["args"], nlohmann::json::array({50.0, 3}));
+    EXPECT_EQ(got[1]["args"], nlohmann::json::array({static_cast<double>(card.gemPrice), 3}));
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 7 + 50 + 9 + card.gemPrice) << "the balance never waits on it";
 }
 
 TEST_F(AnalyticsLogTest, OddTextStaysOneParsableLine) {
