@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "app/AlreadyRunningApp.h"
+#include "app/DesktopGame.h"
 #include "app/OpenViewScene.h"
 #include "app/PlayScriptCommands.h"
-#include "app/ZintraApp.h"
 #include "cashout/CashoutViews.h"
 #include "dialogs/DialogViews.h"
 #include "engine/base/Log.h"
@@ -154,7 +154,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
             return OpenViewScene::create(catalog, name);
         };
     }
-    ZintraApp app(std::move(firstScene), *host.options);
+    DesktopGame app(std::move(firstScene), *host.options);
     zen::DesktopApp desktop(options);
     PlayScriptCommands::install(desktop);
     const int code = desktop.run(app);

@@ -1,11 +1,10 @@
-// The program's application delegate: window, design resolution, the SDK facade and the first
-// scene.
+// The game's application delegate, which both shells start: design resolution, the SDK facade,
+// the host the shell hands in, and the first scene.
 #pragma once
 
 #include <functional>
 
 #include "engine/sdl/AppDelegate.h"
-#include "platform/desktop/DesktopHostOptions.h"
 
 namespace zen {
 class Scene;
@@ -24,11 +23,14 @@ public:
 
     // Builds the first scene; the home screen unless a factory says otherwise (--open VIEW).
     using SceneFactory = std::function<zen::Scene*()>;
-    explicit ZintraApp(SceneFactory firstScene = {}, Orvane::DesktopHostOptions host = {});
+    // Puts the shell's host in place: the desktop program's simulated one, or the bridge to the
+    // Java host. Without one the game runs on the silent host, which answers every call "no".
+    using HostInstaller = std::function<void()>;
+    explicit ZintraApp(SceneFactory firstScene = {}, HostInstaller installHost = {});
 
-    // Installs the simulated host before anything can call it (the writable folder, which the
-    // host's exchange file needs, is chosen by then), starts the SDK facade without waiting for
-    // its answer, and runs the first scene.
+    // Installs the shell's host before anything can call it (the writable folder, which a host's
+    // files need, is chosen by then), starts the SDK facade without waiting for its answer, and
+    // runs the first scene.
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillTerminate() override;
@@ -38,5 +40,5 @@ public:
 
 private:
     SceneFactory firstScene_;
-    Orvane::DesktopHostOptions host_;
+    HostInstaller installHost_;
 };

@@ -1,6 +1,6 @@
-// The program's application delegate: window, design resolution, the SDK facade and the first
-// scene.
-#include "app/ZintraApp.h"
+// The game's application delegate, which both shells start: design resolution, the SDK facade,
+// the host the shell hands in, and the first scene.
+#include "game/ZintraApp.h"
 
 #include "data/BoardServices.h"
 #include "data/Economy.h"
@@ -14,14 +14,13 @@
 #include "platform/AnalyticsLogSink.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/MoxuManager.h"
-#include "platform/desktop/DesktopHost.h"
 #include "ui/DesignResolution.h"
 #include "ui/PopViewManage.h"
 
 using namespace zen;
 
-ZintraApp::ZintraApp(SceneFactory firstScene, Orvane::DesktopHostOptions host)
-    : firstScene_(std::move(firstScene)), host_(std::move(host)) {}
+ZintraApp::ZintraApp(SceneFactory firstScene, HostInstaller installHost)
+    : firstScene_(std::move(firstScene)), installHost_(std::move(installHost)) {}
 
 bool ZintraApp::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
@@ -33,7 +32,7 @@ bool ZintraApp::applicationDidFinishLaunching() {
     MYGAMESAPCE::installBoardServices();
     // The economy's grants reach the analytics log from the first one on.
     AnalyticsLogSink::install();
-    Orvane::DesktopHost::installFromOptions(host_);
+    if (installHost_) installHost_();
     // The host's "not ready" and similar notices reach the player as the game's own toasts.
     AndroidMoxuSDK::setToastSink(
         [](const std::string& text) { PopViewManage::getInstance()->pushTipOnscene(text); });
