@@ -38,9 +38,9 @@ struct StarData;
 // layout and the taps on the board. The boosters, the level end, the first-play guide, each
 // board's opening, the resume question, the score's display, the cash-task button and the saving
 // of the run are parts of their own, which reach the controller only through their small session
-// interfaces. Touches on the board are read in the layout root's
-// space, the same space the board origin is kept in, so a tap finds its cell however the screen
-// fitting has scaled and moved the layout. Main thread only.
+// interfaces. Touches on the board are read in the layout root's space, the same space the board
+// origin is kept in, so a tap finds its cell however the screen fitting has scaled and moved the
+// layout. Main thread only.
 class FightLayer : public BaseView<zen::Layer>,
                    private BoosterControl::Session,
                    private FirstPlayGuide::Session,
