@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/ZintraApp.h"
+#include "game/ZintraApp.h"
 #include "data/LocalLanguage.h"
 #include "data/ResourcePath.h"
 #include "engine/core/Director.h"

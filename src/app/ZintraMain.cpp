@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "app/AlreadyRunningApp.h"
+#include "app/DesktopGame.h"
 #include "app/OpenViewScene.h"
 #include "app/PlayScriptCommands.h"
-#include "app/ZintraApp.h"
 #include "cashout/CashoutViews.h"
 #include "dialogs/DialogViews.h"
 #include "data/LanguageOption.h"
@@ -18,7 +18,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/ProfileLock.h"
 #include "home/HomeViews.h"
-#include "home/RewardViews.h"
+#include "rewards/RewardViews.h"
 #include "platform/HostBridge.h"
 #include "platform/desktop/DesktopHostOptions.h"
 #include "play/PlayViews.h"
@@ -155,7 +155,7 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
             return OpenViewScene::create(catalog, name);
         };
     }
-    ZintraApp app(std::move(firstScene), *host.options);
+    DesktopGame app(std::move(firstScene), *host.options);
     zen::DesktopApp desktop(options);
     PlayScriptCommands::install(desktop);
     const int code = desktop.run(app);

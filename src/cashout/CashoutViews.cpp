@@ -6,6 +6,7 @@
 #include "cashout/ExchangeView.h"
 #include "cashout/FailView.h"
 #include "cashout/PPCashView.h"
+#include "cashout/ShopView.h"
 #include "data/ShopConfig.h"
 #include "ui/ViewCatalog.h"
 
@@ -37,4 +38,5 @@ void registerCashoutViews(ViewCatalog& catalog) {
     catalog.add("EmailView", sampleEmail);
     catalog.add("ExchangeListView", [] { return ExchangeListView::create(); });
     catalog.add("FailView", [] { return FailView::create(); });
+    catalog.add("ShopView", [] { return ShopView::create(); });
 }

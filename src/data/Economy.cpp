@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/RandomSources.h"
+#include "data/AnalyticsSink.h"
 #include "data/PlayerNames.h"
 #include "data/SettingAccess.h"
 #include "data/ShopConfig.h"
@@ -19,7 +20,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/services/UserDefault.h"
-#include "platform/MobClickCpp.h"
 
 namespace MYGAMESAPCE {
 
@@ -31,6 +31,11 @@ constexpr int kRewardPPWeight = 65;
 constexpr int kRewardCoinWeight = 35;
 constexpr int kThemeVideoGoal = 5;
 bool gIsTurnPP = false;
+
+void reportBonus(int gems, int source) {
+    if (AnalyticsSink* sink = AnalyticsSink::installed())
+        sink->bonus(static_cast<double>(gems), source);
+}
 
 void loadThemeUnlockIfEmpty() {
     if (THEME_UNLOCK.empty()) THEME_UNLOCK = getSettingOptionString(SettingOption::ThemeUnLock);
@@ -150,7 +155,7 @@ bool refundExchange(const std::string& productId) {
     finishNoteOnce();
     const ShopConfig* row = findShopRow(productId);
     if (!row) return false;
-    umeng::MobClickCpp::bonus(static_cast<double>(row->gemPrice), kRefundSource);
+    reportBonus(row->gemPrice, kRefundSource);
     const std::string& todayKey = getSettingKey(SettingOption::todayGems);
     const int today = getStoredInt(todayKey, 0);
     const int gems = getGems();
@@ -169,7 +174,7 @@ void gemsAdd(int amount, int source) {
     // The analytics service reads the gem amount first and the source number second; the
     // other way round every grant would be counted as `source` gems from a source numbered
     // like the amount.
-    if (source != 0) umeng::MobClickCpp::bonus(static_cast<double>(amount), source);
+    if (source != 0) reportBonus(amount, source);
     finishNoteOnce();
     setSettingOptionInt(SettingOption::todayGems,
                         getSettingOptionInt(SettingOption::todayGems, 0) + amount);

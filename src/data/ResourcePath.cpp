@@ -30,3 +30,9 @@ const zen::ValueMap& ResourcePath::getParticleDesc(int theme, int colour) const 
     if (theme < 1 || theme > kThemeCount || colour < 0 || colour >= kColourCount) return empty;
     return particleDescs[static_cast<size_t>(theme - 1)][static_cast<size_t>(colour)];
 }
+
+std::vector<std::string> ResourcePath::makeFramePaths(const std::string& stem, int count) {
+    std::vector<std::string> frames;
+    for (int i = 1; i <= count; ++i) frames.push_back(stem + std::to_string(i) + ".png");
+    return frames;
+}

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/services/Value.h"
 
@@ -23,6 +24,8 @@ public:
 
     static std::string makeSoundPath(const std::string& name) { return "Audio/" + name; }
     static std::string makeFontPath(const std::string& name) { return "fonts/" + name; }
+    // The pictures of a frame animation: stem + "1.png" to stem + count + ".png".
+    static std::vector<std::string> makeFramePaths(const std::string& stem, int count);
     // The game font's file name.
     static constexpr const char* kGameFont = "Berlin Sans FB Demi Bold.ttf";
 

@@ -10,7 +10,7 @@
 #include "engine/base/ResetHooks.h"
 #include "engine/base/Clock.h"
 #include "engine/services/Value.h"
-#include "home/OpenRewardView.h"
+#include "rewards/OpenRewardView.h"
 #include "platform/MoxuManager.h"
 #include "platform/SceneEventLog.h"
 #include "platform/SceneEventTable.h"

@@ -26,7 +26,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/services/AudioEngine.h"
 #include "home/DailyChestView.h"
-#include "home/ShopView.h"
+#include "cashout/ShopView.h"
 #include "home/SignLayer.h"
 #include "home/SpinView.h"
 #include "platform/MobClickCpp.h"

@@ -15,7 +15,7 @@
 #include "engine/services/Value.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "home/OpenRewardView.h"
+#include "rewards/OpenRewardView.h"
 #include "platform/MoxuManager.h"
 #include "platform/SceneEventTable.h"
 

@@ -2,9 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,23 +15,38 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "play/BoardCursor.h"
+#include "play/BoosterControl.h"
+#include "play/FirstPlayGuide.h"
+#include "play/LevelEnd.h"
+#include "play/LevelIntro.h"
+#include "play/ResumeQuestion.h"
+#include "play/ScoreDisplay.h"
 #include "play/Star.h"
 #include "ui/BaseView.h"
 
-class OpenRewardView;
-struct StarData;
 class Item1Pop;
+class RunKeeper;
+class TaskButton;
+struct StarData;
 
-// Owns the run's scoring and the board model for its whole life. Touches on the board are read
-// in the layout root's space, the same space the board origin is kept in, so a tap finds its cell
-// however the screen fitting has scaled and moved the layout. Main thread only.
-class FightLayer : public BaseView<zen::Layer> {
+// The session controller: owns the run's scoring and the board model for its whole life, the
+// layout and the taps on the board. The boosters, the level end, the first-play guide, each
+// board's opening, the resume question, the score's display, the cash-task button and the saving
+// of the run are parts of their own, which reach the controller only through their small session
+// interfaces. Touches on the board are read in the layout root's space, the same space the board
+// origin is kept in, so a tap finds its cell however the screen fitting has scaled and moved the
+// layout. Main thread only.
+class FightLayer : public BaseView<zen::Layer>,
+                   private BoosterControl::Session,
+                   private FirstPlayGuide::Session,
+                   private LevelEnd::Session,
+                   private LevelIntro::Session,
+                   private ResumeQuestion::Session {
 public:
     static constexpr int kViewTypeId = 2;
 
@@ -46,44 +58,41 @@ public:
     static constexpr int kHintTag = 101;
     static constexpr float kHintWait = 5.0f;
 
-    // The counting score label over the tapped star.
-    static constexpr int kScoreLabelZOrder = 7;
-    static constexpr float kScoreFontSize = 60.0f;
-    static constexpr int kScoreOutlineWidth = 5;
-    static constexpr float kCountGrow = 0.08f;
-    static constexpr float kCountFade = 0.04f;
-    static constexpr float kFinalGrow = 0.4f;
-    static constexpr float kFinalRise = 50.0f;
-    static constexpr float kFinalRiseTime = 0.5f;
-    static constexpr float kFinalHold = 0.2f;
-    static constexpr float kFinalShrink = 1.0f;
-    static constexpr float kFinalFade = 0.8f;
-
-    static constexpr float kGroupFade = 1.5f;
-    static constexpr float kPointCopyGrow = 1.3f;
-    static constexpr float kPointCopyTime = 0.4f;
-
-    // The stepped progress animation of the view base.
-    static constexpr int kProgressSteps = 10;
-    static constexpr float kProgressInterval = 0.05f;
-    // Below this many percent the light on the bar's edge would sit on its rounded end.
-    static constexpr float kProgressLightFrom = 5.0f;
-
-    // Level banner and drop-in.
-    static constexpr float kDropHeight = 1200.0f;
-    static constexpr float kDropTime = 0.7f;
-    static constexpr float kRowDelay = 0.07f;
-    static constexpr float kLandingGap = 0.119f;
-    static constexpr float kFadeInTime = 0.2f;
-
-    static constexpr int kDimOpacity = 180;
     static constexpr int kRootChildZOrder = 1;
     static constexpr int kItemPanelZOrder = 6;
+
+    // Each continue of a failed level starts it again this much higher.
+    static constexpr int kContinueBonus = 200;
+    static constexpr const char* kResumeQuestion = ResumeQuestion::kQuestion;
+
+    // The parts' numbers, under the names the screen's callers know them by.
+    static constexpr float kBonusPulseTime = LevelEnd::kBonusPulseTime;
+    static constexpr float kBonusFlyTime = LevelEnd::kBonusFlyTime;
+    static constexpr double kComboRewardGap = LevelEnd::kComboRewardGap;
+    static constexpr int kCoinReward = LevelEnd::kCoinReward;
+    static constexpr float kNextLevelDelay = LevelEnd::kNextLevelDelay;
+    static constexpr int kScoreLabelZOrder = ScoreDisplay::kScoreLabelZOrder;
+    static constexpr int kItemZOrder = BoosterControl::kItemZOrder;
+    static constexpr int kAimedBoardZOrder = BoosterControl::kAimedBoardZOrder;
+    static constexpr int kIdleZOrder = BoosterControl::kIdleZOrder;
+    static constexpr int kRaisedBoosterZOrder = BoosterControl::kRaisedBoosterZOrder;
+    static constexpr int kHighlightParticleTag = BoosterControl::kHighlightParticleTag;
+    static constexpr const char* kHammerName = BoosterControl::kHammerName;
+    static constexpr float kHammerSoundAt = BoosterControl::kHammerSoundAt;
+    static constexpr float kHammerBelowStar = BoosterControl::kHammerBelowStar;
+    static constexpr const char* kWandName = BoosterControl::kWandName;
+    static constexpr float kWandScale = BoosterControl::kWandScale;
+    static constexpr int kEndTipZOrder = BoosterControl::kEndTipZOrder;
+    static constexpr const char* kGuideClippingName = FirstPlayGuide::kClippingName;
+    static constexpr int kGuideClippingZOrder = FirstPlayGuide::kClippingZOrder;
+    static constexpr int kGuideZOrder = FirstPlayGuide::kZOrder;
+    static constexpr int kGuidePulseOpacity = FirstPlayGuide::kPulseOpacity;
 
     static FightLayer* create();
     // A fresh run at level 1 that neither reads nor writes the save file: the player's saved
     // run stays as it was (opening the screen alone, for a look at it).
     static FightLayer* createDetached();
+    ~FightLayer() override;
 
     std::string csbName() const override { return "FightLayer.csb"; }
     void setViewTypeID() override { assignViewTypeID(kViewTypeId); }
@@ -111,44 +120,21 @@ public:
     void setFightInfo(int n);
     void setProgress(bool instant);
     void showPassLvEffect();
-    void hint();
-    void stopHint();
+    void hint() override;
+    void stopHint() override;
 
     // --- level end ---
-    // The end-of-board bonus: a pulse in the middle of the screen per star; the final one then
-    // flies to the score and ends the board.
-    static constexpr float kBonusPulseScale = 1.2f;
-    static constexpr float kBonusPulseTime = 0.05f;
-    static constexpr float kBonusFlyTime = 0.4f;
-    // A group of ten or more earns the achievement reward at most this often, counted from when
-    // the last one closed.
-    static constexpr double kComboRewardGap = 10.0;
-    static constexpr int kCoinReward = 30;
-    // The reward popup's close leaves this long before the next level's banner.
-    static constexpr float kNextLevelDelay = 0.5f;
-    // Each continue of a failed level starts it again this much higher.
-    static constexpr int kContinueBonus = 200;
-    static constexpr const char* kResurrectionWord = "resource/main_ui_word_resurrection.png";
-    static constexpr float kResurrectionHeight = 0.55f;
-    static constexpr float kResurrectionFadeIn = 0.3f;
-    static constexpr float kResurrectionHold = 0.8f;
-    static constexpr float kResurrectionRise = 50.0f;
-    static constexpr float kResurrectionOut = 0.4f;
-    static constexpr const char* kResumeQuestion = "Do you want to continue?";
-    static constexpr const char* kResumeScene = "OnScenseResume";
-    static constexpr const char* kFailureAdScene = "levelFailureDisplay";
-
     void setOverSocre(int bonus, bool final);
     // false: a removal chain has settled and play goes on; true: the board is over.
-    void callfunc(bool boardEnded);
+    void callfunc(bool boardEnded) override;
     void overCongratulation();
-    void nextStart();
-    void reStart();
+    void nextStart() override;
+    void reStart() override;
     void saveMaxSocreExit();
     void showReward();
-    bool hasChestReward() const { return hasChestReward_; }
-    bool hasComboReward() const { return hasComboReward_; }
-    double getLastRewardTime() const { return lastRewardTime_; }
+    bool hasChestReward() const;
+    bool hasComboReward() const;
+    double getLastRewardTime() const;
 
     // --- boosters, guide and the other buttons ---
     void c_useItem1();
@@ -165,50 +151,6 @@ public:
     void updateItems();
     void checkTaskRed();
 
-    // --- boosters ---
-    // The hammer, the wand and the colour picker draw above the raised board and boosters.
-    static constexpr int kItemZOrder = 8;
-    static constexpr int kAimedBoardZOrder = 7;
-    static constexpr int kIdleZOrder = 0;
-    static constexpr int kRaisedBoosterZOrder = 8;
-    static constexpr int kHighlightParticleTag = 1;
-    static constexpr const char* kHighlightParticle = "Particle/effect_hammer.plist";
-    // From this column on the wand and the hammer come from the right, mirrored, so they stay
-    // over the board.
-    static constexpr int kMirrorFromColumn = 6;
-    static constexpr const char* kHammerName = "hammer";
-    static constexpr int kHammerFrames = 13;
-    static constexpr float kHammerFrameTime = 0.07f;
-    static constexpr float kHammerSoundAt = 0.5f;
-    static constexpr float kHammerBelowStar = 10.0f;
-    static constexpr const char* kWandName = "wand";
-    static constexpr const char* kWandSparkName = "wandSpark";
-    static constexpr const char* kWandSpark = "Particle/magicwand.plist";
-    static constexpr int kWandFrames = 11;
-    static constexpr float kWandFrameTime = 0.08f;
-    static constexpr float kWandScale = 0.8f;
-    static constexpr float kWandSparkAt = 0.64f;
-    static constexpr float kWandSparkLife = 0.5f;
-    static constexpr int kEndTipZOrder = 9999999;
-
-    // First-play guide: the darkened screen, its hole over one group and the pointing hand.
-    static constexpr const char* kGuideClippingName = "GuideClipping";
-    static constexpr int kGuideClippingZOrder = 10;
-    static constexpr int kGuideZOrder = 11;
-    static constexpr int kGuideShadeOpacity = 200;
-    // Where the resting fingertip is in the hand pictures: the tip, not the palm, is on the star.
-    static constexpr float kGuideFingerTipX = 0.26f;
-    static constexpr float kGuideFingerTipY = 0.83f;
-    static constexpr int kGuideFingerFrames = 7;
-    static constexpr float kGuideFingerFrameTime = 0.1f;
-    static constexpr float kGuidePulseTime = 1.0f;
-    static constexpr int kGuidePulseOpacity = 125;
-    // Where a guide group may lie (rows), and where it is best placed (columns).
-    static constexpr int kGuideFirstRow = 1;
-    static constexpr int kGuideLastRow = 5;
-    static constexpr int kGuideFirstCol = 3;
-    static constexpr int kGuideLastCol = 6;
-
     // Enters aiming (wand, hammer) or shuffles, without asking for stock: the stock is checked,
     // or bought, by the button press before this.
     void startBooster(int index);
@@ -220,14 +162,14 @@ public:
     void loadHammerAnim();
     void loadGuideLayer();
 
-    bool isUsingItem() const { return isUsingItem_; }
-    SettingOption getUsingItem() const { return usingItem_; }
-    bool isGuiding() const { return isGuiding_; }
-    bool isEndTipShown() const { return isEndTipShown_; }
-    Item1Pop* getItemPop() const { return itemPop_; }
-    zen::LayerColor* getDimLayer() const { return dimLayer_.get(); }
+    bool isUsingItem() const;
+    SettingOption getUsingItem() const;
+    bool isGuiding() const override;
+    bool isEndTipShown() const;
+    Item1Pop* getItemPop() const;
+    zen::LayerColor* getDimLayer() const;
     // The cells of the group the guide points at, in grid order (empty without a guide).
-    const std::vector<std::pair<int, int>>& getGuideCells() const { return guideCells_; }
+    const std::vector<std::pair<int, int>>& getGuideCells() const;
 
     // --- keyboard ---
     // Arrows move the board cursor (the first one shows it); Enter and Space tap its cell.
@@ -239,13 +181,13 @@ public:
     bool isTwoTapMode() const { return isCheckTouch_; }
     void setTwoTapMode(bool twoTap) { isCheckTouch_ = twoTap; }
     bool isPreSelected() const { return isPreSelected_; }
-    bool isTouchLocked() const { return isTouchLocked_; }
-    bool isPassShown() const { return isPassShown_; }
-    bool isResumed() const { return isResumed_; }
+    bool isTouchLocked() const override { return isTouchLocked_; }
+    bool isPassShown() const;
+    bool isResumed() const override { return isResumed_; }
     int getLevelStartScore() const { return levelStartScore_; }
     // Board origin (bottom-left corner) in the layout root's space.
     zen::Vec2 getBoardOrigin() const { return boardOrigin_; }
-    zen::Label* getScoreLabel() const { return scoreLabel_.get(); }
+    zen::Label* getScoreLabel() const;
 
     zen::Node* blockNode = nullptr;
     zen::Node* boardImage = nullptr;
@@ -275,7 +217,7 @@ public:
     zen::Sprite* progressLight = nullptr;
     zen::Node* progressParticle = nullptr;
     zen::Node* ambientParticle = nullptr;
-    zen::Node* guideNode = nullptr;
+    zen::Node* guideNode = nullptr;  // null once the guide has removed it
     zen::Node* ppPanel = nullptr;
     zen::Node* ppIcon = nullptr;
     zen::Node* gemIcon = nullptr;
@@ -293,34 +235,19 @@ public:
 private:
     explicit FightLayer(bool keepsSave);
     void bindButtons();
+    void makeParts();
     void onTouchStar(StarData* d);
     void onTouchNothing();
     void onGroupRemoved(int count, bool hadChest);
-    void showPraise(int level);
-    void placeProgressLight(float percent);
     void stopListening();
-    void hideLayoutForBanner();
-    void fadeInLayout();
 
-    // --- booster and guide state ---
-    void pressBooster(int index);
-    void offerBooster(int index);
-    void startShuffle();
-    void onHammerStruck();
-    void onColourChanged();
-    void showEndTip();
-    // The first cell of the guide's group, by the guide's placement rule; null when none fits.
-    StarData* pickGuideStar();
-    void endGuide();
-
-    SettingOption usingItem_ = SettingOption::numItem_1;
-    Item1Pop* itemPop_ = nullptr;  // owned by the layout root
-    zen::WeakPtr<zen::Sprite> hammer_;
-    zen::Text* guideTip_ = nullptr;       // owned by the guide node
-    zen::Text* guideTouch_ = nullptr;     // owned by the guide node
-    zen::Sprite* guideFinger_ = nullptr;  // owned by the guide node
-    // Kept as cells rather than as selection marks, which the hint timer may move meanwhile.
-    std::vector<std::pair<int, int>> guideCells_;
+    // --- what the parts ask of the session ---
+    void setTouchLocked(bool locked) override { isTouchLocked_ = locked; }
+    void clearSelection() override;
+    void removeSelected() override;
+    zen::Node* layoutNode(const std::string& name) const override { return getNodeByName(name); }
+    void onGuideEnded() override { guideNode = nullptr; }
+    void onBoardInPlay() override;
 
     // --- keyboard ---
     // Keys reach the board only when a finger could: the board takes taps and no popup is over it.
@@ -328,15 +255,25 @@ private:
     void tapAtCursor();
     BoardCursor boardCursor_;
 
+    // --- resume ---
+    void startOver() override;
+    // A restored board with no group left (saved between a shuffle or a recolour and the end
+    // of its board) would wait forever for a tap; its end of board runs now.
+    void endBoardIfStuck() override;
+
     std::unique_ptr<GameLogic> gameLogic_;
     std::unique_ptr<GameEngine> gameEngine_;
+    // The parts, made with the board model once the layout is bound.
+    std::unique_ptr<RunKeeper> run_;
+    std::unique_ptr<ScoreDisplay> score_;
+    std::unique_ptr<BoosterControl> boosters_;
+    std::unique_ptr<FirstPlayGuide> guide_;
+    std::unique_ptr<LevelEnd> levelEnd_;
+    std::unique_ptr<LevelIntro> intro_;
+    std::unique_ptr<TaskButton> task_;
+    std::unique_ptr<ResumeQuestion> resume_;
+
     zen::Vec2 boardOrigin_;
-    zen::RefPtr<zen::LayerColor> dimLayer_;
-    // Root children as the layout shows them in play; the banner hides them and they come back
-    // to these, so a node the layout keeps transparent (the completion light) stays so.
-    std::vector<std::pair<zen::WeakPtr<zen::Node>, std::uint8_t>> playOpacity_;
-    zen::WeakPtr<zen::Label> scoreLabel_;
-    zen::Sprite* taskFinger_ = nullptr;  // owned by the task button
     // Theme, gems, boosters and the program leaving, heard only while the screen is shown. Held,
     // so a listener the dispatcher has dropped meanwhile is still the one asked to be removed.
     std::array<zen::RefPtr<zen::EventListenerCustom>, 4> listeners_{};
@@ -345,53 +282,6 @@ private:
     bool isCheckTouch_ = false;
     bool isPreSelected_ = false;
     bool isTouchLocked_ = false;
-    bool isUsingItem_ = false;
-    bool isGuiding_ = false;
-    bool isPassShown_ = false;
     bool isResumed_ = false;
-    bool isEndTipShown_ = false;
-    bool hasChestReward_ = false;
-    bool hasComboReward_ = false;
-    // Never, at first: the clock is the Director's, which starts at 0 with the program, and
-    // the first achievement must not wait for it to pass the gap.
-    double lastRewardTime_ = -std::numeric_limits<double>::infinity();
     int levelStartScore_ = 0;
-
-    // --- level end state ---
-    // The reward popup of a passed level or of an achievement, PP or coins by weight.
-    OpenRewardView* makeRewardPopup(const char* ppScene, const char* coinScene);
-    void showAchievementReward();
-    void onAchievementClosed(bool rate);
-    // The random chest above every view; `onClose` runs when it is done with or given up.
-    void showChest(std::function<void()> onClose);
-    void showGameOver();
-    void showResurrectionWord();
-    void askToResume();
-    void onResumeAnswered(bool keep);
-    void startOver();
-    // The detached screen never touches the player's saved run.
-    void deleteSave();
-
-    // --- keeping the run ---
-    // A move counts once its board is on disk: the board is written as it stands, then the
-    // gems of its coin stars and the hammer it used are credited. A save that fails keeps them
-    // for the next one, so neither ever runs ahead of the saved board and a kill loses at most
-    // the move in flight, whole.
-    void commitBoard(zen::FileUtils::Sync sync = zen::FileUtils::Sync::Atomic);
-    bool writeRun(zen::FileUtils::Sync sync);
-    void payPendingMove();
-    // A passed board: the next level with the score and its bonus, and no cells, so a restart
-    // deals the next level's board, as the reward popup's close would have.
-    bool saveNextLevel();
-    // On the program's leaving: saves the board unless a removal is under way or the board has
-    // ended (the last save then holds what a restart should find).
-    void saveIfSettled();
-    // A restored board with no group left (saved between a shuffle or a recolour and the end
-    // of its board) would wait forever for a tap; its end of board runs now.
-    void endBoardIfStuck();
-
-    int pendingCoins_ = 0;
-    bool pendingHammer_ = false;
-    bool moveInFlight_ = false;
-    bool boardOver_ = false;
 };

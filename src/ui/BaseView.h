@@ -144,8 +144,8 @@ public:
     // Raises the bar to `target` percent in `steps` equal steps `interval` seconds apart, calling
     // onStep (when set) with each new percent. A target not above the current percent leaves
     // the bar and its running actions alone.
-    void setProgressAction(zen::Node* bar, float target, std::function<void(float)> onStep,
-                           int steps, float interval) {
+    static void setProgressAction(zen::Node* bar, float target, std::function<void(float)> onStep,
+                                  int steps, float interval) {
         if (!bar) return;
         const float current = bar->getPercentage();
         if (!(target - current > 0)) return;

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ZintraApp.h"
+#include "app/DesktopGame.h"
 #include "app/PlayScriptCommands.h"
 #include "app/ZintraMain.h"
 #include "board/GameEngine.h"
@@ -188,7 +188,7 @@ TEST_F(DesktopProgramTest, ScreenshotIsAPngOfTheWindowSize) {
         o.windowHeight = c.h;
         o.screenshotFile = shot;
         o.screenshotAfter = 0.25;
-        ZintraApp game;
+        DesktopGame game;
         DesktopApp app(o);
         ASSERT_EQ(app.run(game), 0);
         EXPECT_GE(Director::getInstance()->getTotalTime(), 0.25 - 1e-6) << "taken after --after";
@@ -202,7 +202,7 @@ TEST_F(DesktopProgramTest, ScreenshotIsAPngOfTheWindowSize) {
 }
 
 TEST_F(DesktopProgramTest, AScreenshotThatCannotBeWrittenIsRefusedAtStart) {
-    ZintraApp game;
+    DesktopGame game;
     for (const std::string& shot : {std::string("/nonexistent-dir/shot.png"), dir_, dir_ + "/"}) {
         SCOPED_TRACE(shot);
         Director::getInstance()->reset();
@@ -222,7 +222,7 @@ TEST_F(DesktopProgramTest, ScriptedTapsReachTheHomeScreen) {
         Director::getInstance()->reset();
         UserDefault::destroyInstance();
         fs::remove_all(dir_ + "/data");
-        ZintraApp game;
+        DesktopGame game;
         DesktopOptions o = options(headless);
         // The settings button by name, then the sound button it slides out, by design
         // coordinates: the 450 x 863 window keeps 63 points at the bottom for the host's banner
@@ -253,7 +253,7 @@ TEST_F(ScreenShapeTest, TheHostBannerCoversNothingTappableOrToBeRead) {
         Director::getInstance()->reset();
         UserDefault::destroyInstance();
         fs::remove_all(dir_ + "/data");
-        ZintraApp game;
+        DesktopGame game;
         DesktopApp app(options(true, shape.wide, shape.high));
         ASSERT_TRUE(app.start(game));
         frames(app, 20);
@@ -268,7 +268,7 @@ TEST_F(ScreenShapeTest, TheHostBannerCoversNothingTappableOrToBeRead) {
 // top row stays on screen, nothing is cut off at any edge, and no black band shows.
 TEST_F(ScreenShapeTest, AResizedWindowFitsThePlayScreenAtOnce) {
     if (!haveDisplay()) GTEST_SKIP() << "no DISPLAY (./test starts Xvfb)";
-    ZintraApp game;
+    DesktopGame game;
     DesktopApp app(options(false, 450, 800));
     ASSERT_TRUE(app.start(game));
     frames(app, 20);
@@ -330,7 +330,7 @@ TEST_F(DesktopProgramTest, TheSdkAnswerSwitchesTheCashFeaturesAndTheHomeShopFoll
         Orvane::DesktopHostOptions host;
         host.ppEnabled = enabled;
         // The launch as the program makes it, on the stepped clock instead of the window's loop.
-        ZintraApp game({}, host);
+        DesktopGame game({}, host);
         ASSERT_TRUE(game.applicationDidFinishLaunching());
         auto desktopHost =
             std::dynamic_pointer_cast<Orvane::DesktopHost>(Orvane::HostBridge::current());
@@ -360,7 +360,7 @@ TEST_F(DesktopProgramTest, GoingAwayPausesTheLoopAndTheSoundAndComingBackResumes
     auto backend = std::make_unique<SilentAudioBackend>();
     SilentAudioBackend* audio = backend.get();
     AudioEngine::getInstance()->setBackend(std::move(backend));
-    ZintraApp game;
+    DesktopGame game;
     ASSERT_TRUE(game.applicationDidFinishLaunching());
     Director::getInstance()->advance(0.1);
     ASSERT_TRUE(audio->isMusicPlaying()) << "the home screen starts the tune";
@@ -380,7 +380,7 @@ TEST_F(DesktopProgramTest, GoingAwayPausesTheLoopAndTheSoundAndComingBackResumes
 }
 
 TEST_F(DesktopProgramTest, ScriptProblemsEndTheProgramWithAnError) {
-    ZintraApp game;
+    DesktopGame game;
     DesktopOptions o = options(true);
     o.scriptFile = writeScript(
         "wait 0.05\n# looking for a control that is not there\ntapnode Button_missing\nquit\n");
@@ -414,7 +414,7 @@ TEST_F(DesktopProgramTest, TheLargestHeadlessFrameShowsTheSameSceneAsASmallOne) 
         // drawn would depend on how long they take; with the cash features off it never does.
         Orvane::DesktopHostOptions host;
         host.ppEnabled = false;
-        ZintraApp game({}, host);
+        DesktopGame game({}, host);
         DesktopOptions o = options(true);
         o.windowWidth = o.windowHeight = side;
         DesktopApp app(o);
@@ -449,7 +449,7 @@ TEST_F(DesktopProgramTest, TheLargestHeadlessFrameShowsTheSameSceneAsASmallOne) 
 }
 
 TEST_F(DesktopProgramTest, HeadlessScriptsEndWhenTheyRunOutAndDirectoriesAreRefused) {
-    ZintraApp game;
+    DesktopGame game;
     for (const char* text : {"wait 0.1\ntap 360 330\n", ""}) {
         SCOPED_TRACE(std::string("script \"") + text + "\"");
         Director::getInstance()->reset();
@@ -474,7 +474,7 @@ TEST_F(DesktopProgramTest, HeadlessScriptsEndWhenTheyRunOutAndDirectoriesAreRefu
 namespace {
 
 // Writes its save the way the game's save file does: the folder, then "/save.dat".
-class SavingApp : public ZintraApp {
+class SavingApp : public DesktopGame {
 public:
     bool applicationDidFinishLaunching() override {
         savedTo = FileUtils::getInstance()->getWritablePath() + "/save.dat";
@@ -552,7 +552,7 @@ TEST_F(DesktopProgramTest, ARelativeDataDirKeepsSavesWhereItNames) {
 TEST_F(DesktopProgramTest, ADataDirThatCannotBeAFolderStopsTheProgram) {
     const std::string file = dir_ + "/not-a-folder";
     std::ofstream(file) << "x";
-    ZintraApp game;
+    DesktopGame game;
     for (const std::string& bad : {file, file + "/below"}) {
         SCOPED_TRACE(bad);
         Director::getInstance()->reset();
@@ -604,7 +604,7 @@ TEST_F(DesktopProgramTest, TheSameSeedDealsTheSameBoardsAndARunWithoutOneDrawsFr
 
 namespace {
 
-class CountingApp : public ZintraApp {
+class CountingApp : public DesktopGame {
 public:
     void applicationWillTerminate() override {
         ++terminations;
@@ -664,7 +664,7 @@ TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWit
         return nullptr;
     };
     // The program started, and "Continue" tapped on its home screen.
-    auto continueFromHome = [&](ZintraApp& game, DesktopApp& app) -> FightLayer* {
+    auto continueFromHome = [&](DesktopGame& game, DesktopApp& app) -> FightLayer* {
         if (!app.start(game)) return nullptr;
         frames(app, 2);
         if (!zen::testing::tapNode("Continue")) return nullptr;
@@ -673,7 +673,7 @@ TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWit
     std::vector<int> played(LevelData::kCellCount);
     int coinsRemoved = 0;
     {
-        ZintraApp game;
+        DesktopGame game;
         DesktopApp app(options(true));
         FightLayer* play = continueFromHome(game, app);
         ASSERT_NE(play, nullptr);
@@ -716,7 +716,7 @@ TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWit
 
     Director::getInstance()->reset();
     UserDefault::destroyInstance();
-    ZintraApp game;
+    DesktopGame game;
     DesktopApp app(options(true));
     FightLayer* play = continueFromHome(game, app);
     ASSERT_NE(play, nullptr);
@@ -729,7 +729,7 @@ TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWit
 }
 
 TEST_F(DesktopProgramTest, DataDirBecomesTheWritableFolder) {
-    ZintraApp game;
+    DesktopGame game;
     DesktopOptions o = options(true);
     o.scriptFile = writeScript("quit\n");
     DesktopApp app(o);

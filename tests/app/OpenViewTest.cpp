@@ -20,7 +20,7 @@
 #include "engine/core/Node.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
-#include "home/ChestView.h"
+#include "rewards/ChestView.h"
 #include "home/MainScene.h"
 #include "play/Item1Pop.h"
 #include "ui/BaseView.h"

@@ -13,7 +13,7 @@
 
 #include "app/OpenViewScene.h"
 #include "app/PlayScriptCommands.h"
-#include "app/ZintraApp.h"
+#include "app/DesktopGame.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "board/StarData.h"
@@ -98,7 +98,7 @@ protected:
         o.windowWidth = width;
         o.windowHeight = height;
         o.scriptFile = path;
-        ZintraApp game([this, view] { return OpenViewScene::create(catalog_, view); });
+        DesktopGame game([this, view] { return OpenViewScene::create(catalog_, view); });
         zen::DesktopApp app(o);
         PlayScriptCommands::install(app);
         const int code = app.run(game);

@@ -10,7 +10,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "home/HomeTestEnv.h"
+#include "support/HomeTestEnv.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "ui/BaseView.h"
 

@@ -10,7 +10,7 @@
 #include "data/Economy.h"
 #include "dialogs/TipsView.h"
 #include "engine/ui/Text.h"
-#include "play/PopupTestEnv.h"
+#include "support/PopupTestEnv.h"
 #include "ui/ViewCatalog.h"
 
 namespace {

@@ -9,24 +9,41 @@
 #include <vector>
 
 #include "DataTestEnv.h"
+#include "data/AnalyticsSink.h"
 #include "data/PlayerNames.h"
 #include "data/ShopConfig.h"
 #include "engine/base/Clock.h"
 #include "engine/base/ResetHooks.h"
-#include "platform/MobClickCpp.h"
 
 namespace {
 
 using namespace MYGAMESAPCE;
 
+// Notes each report as "bonus GEMS SOURCE".
+class RecordingSink : public AnalyticsSink {
+public:
+    void bonus(double coin, int source) override {
+        std::ostringstream line;
+        line << "bonus " << coin << " " << source;
+        reports.push_back(line.str());
+    }
+    std::vector<std::string> reports;
+};
+
 class EconomyTest : public DataTest {
 protected:
-    std::vector<std::string> analyticsLines() {
-        std::vector<std::string> lines;
-        std::istringstream in(readFile(umeng::MobClickCpp::logPath()));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+    void SetUp() override {
+        DataTest::SetUp();
+        AnalyticsSink::install(&sink_);
     }
+    void TearDown() override {
+        AnalyticsSink::install(nullptr);
+        DataTest::TearDown();
+    }
+    const std::vector<std::string>& analyticsReports() const { return sink_.reports; }
+
+private:
+    RecordingSink sink_;
 };
 
 TEST_F(EconomyTest, GemsAddCountsTodayAndReportsOnlyWithASource) {
@@ -36,14 +53,12 @@ TEST_F(EconomyTest, GemsAddCountsTodayAndReportsOnlyWithASource) {
     EXPECT_EQ(writes() - before, 2u);
     EXPECT_EQ(getGems(), 50);
     EXPECT_EQ(getSettingOptionInt(SettingOption::todayGems, 0), 50);
-    EXPECT_TRUE(analyticsLines().empty());
+    EXPECT_TRUE(analyticsReports().empty());
 
     gemsAdd(50, 3);
     EXPECT_EQ(getGems(), 100);
     EXPECT_EQ(getSettingOptionInt(SettingOption::todayGems, 0), 100);
-    const auto lines = analyticsLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("\"call\":\"bonus\",\"args\":[50.0,3]"), std::string::npos) << lines[0];
+    EXPECT_EQ(analyticsReports(), std::vector<std::string>{"bonus 50 3"});
 
     gemsReduce(130);  // callers check the balance; no floor here
     EXPECT_EQ(getGems(), -30);
@@ -247,9 +262,7 @@ TEST_F(EconomyTest, RefundingAnExchangeGivesThePriceBackAsARewardAndClearsTheRec
     EXPECT_EQ(getGems(), 10 + card.gemPrice);
     EXPECT_EQ(getSettingOptionInt(SettingOption::todayGems, 0), 3 + card.gemPrice);
     EXPECT_EQ(getShopRecord(card.productId), 0);
-    const auto lines = analyticsLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("\"args\":[261450.0,3]"), std::string::npos) << lines[0];
+    EXPECT_EQ(analyticsReports(), std::vector<std::string>{"bonus 261450 3"});
 
     EXPECT_FALSE(refundExchange("lumo-zintra-unknown"));
     EXPECT_EQ(getGems(), 10 + card.gemPrice);

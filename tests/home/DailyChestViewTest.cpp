@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "HomeTestEnv.h"
+#include "support/HomeTestEnv.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "engine/base/Clock.h"
 #include "engine/services/Value.h"
 #include "home/DailyChestView.h"
-#include "home/OpenRewardView.h"
+#include "rewards/OpenRewardView.h"
 #include "platform/SceneEventLog.h"
 
 namespace {

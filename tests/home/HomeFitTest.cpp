@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "HomeTestEnv.h"
+#include "support/HomeTestEnv.h"
 #include "data/Economy.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/NodeFinder.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "home/MainScene.h"
-#include "home/ShopView.h"
+#include "cashout/ShopView.h"
 #include "home/SpinView.h"
 #include "ui/DesignResolution.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "HomeTestEnv.h"
+#include "support/HomeTestEnv.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "data/ShopConfig.h"
@@ -22,9 +22,9 @@
 #include "home/MainScene.h"
 #include "dialogs/HelpView.h"
 #include "home/DailyChestView.h"
-#include "home/ShopView.h"
-#include "home/OpenRewardView.h"
-#include "home/RewardItem.h"
+#include "cashout/ShopView.h"
+#include "rewards/OpenRewardView.h"
+#include "rewards/RewardItem.h"
 #include "home/SignLayer.h"
 #include "home/SpinView.h"
 #include "play/FightLayer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "HomeTestEnv.h"
+#include "support/HomeTestEnv.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
 #include "engine/base/Clock.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "HomeTestEnv.h"
+#include "support/HomeTestEnv.h"
 #include "board/RandomSources.h"
 #include "data/Economy.h"
 #include "data/SettingAccess.h"
@@ -17,7 +17,7 @@
 #include "engine/services/Value.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "home/OpenRewardView.h"
+#include "rewards/OpenRewardView.h"
 #include "home/SpinView.h"
 
 namespace {

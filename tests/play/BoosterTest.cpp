@@ -14,7 +14,7 @@
 #include "data/SettingAccess.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/testing/NodeFinder.h"
-#include "home/BuyPropView.h"
+#include "rewards/BuyPropView.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/MobClickCpp.h"
 #include "platform/PlatformTestEnv.h"

@@ -20,7 +20,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/testing/NodeFinder.h"
-#include "home/ChestView.h"
+#include "rewards/ChestView.h"
 #include "platform/AndroidMoxuSDK.h"
 #include "platform/HostBridge.h"
 #include "platform/MobClickCpp.h"

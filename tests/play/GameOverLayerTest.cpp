@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "PopupTestEnv.h"
+#include "support/PopupTestEnv.h"
 #include "play/GameOverLayer.h"
 
 namespace {

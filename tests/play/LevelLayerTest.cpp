@@ -1,7 +1,7 @@
 // The level banner: its texts, and the end of its one animation handing over exactly once.
 #include <gtest/gtest.h>
 
-#include "PopupTestEnv.h"
+#include "support/PopupTestEnv.h"
 #include "play/LevelLayer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "PopupTestEnv.h"
+#include "support/PopupTestEnv.h"
 #include "data/SettingAccess.h"
 #include "play/PauseLayer.h"
 

@@ -14,7 +14,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Utf8.h"
-#include "play/PopupTestEnv.h"
+#include "support/PopupTestEnv.h"
 #include "profile/PlayerName.h"
 
 namespace {
