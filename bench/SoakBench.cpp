@@ -3,18 +3,18 @@
 //
 //     bench/bench_soak [--levels N] [--shots K] [--window WxH] [--only with|without] [--csv DIR]
 //
-// Each session runs in a child process of its own, so one cannot inherit the other's heap. The
-// session is the program as `zintra --headless --fixed-step --open FightLayer --script PIPE`
-// runs it, with a driver on the other end of the pipe, as tools/scripts/play_level.py drives
-// it: every frame the script runs the session's own command, which looks at the screen and
-// answers with a tap the script then plays (the largest group while the board takes taps, on a
-// popup the button a player would take to go on), reading the board through `dumpboard` before
-// each move. Ads run out on their own. A level is a board played to its end, passed or failed
-// (a failed one is continued once by a video, then the run is given up and a new one started
-// from the home screen). "With screenshots" writes K pictures a level through the desktop runner's
-// screenshot path. The figures: private memory (smaps) and the live heap (malloc's count) after
-// every level, and the slope of a least-squares line through them after the warm-up, over the
-// whole run and in two parts.
+// Each session runs in a child process of its own, so one cannot inherit the other's heap. It is
+// the program as `zintra --headless --fixed-step --script PIPE` runs it from a first start (home
+// screen, first-play guide and all), with a driver on the other end of the pipe as
+// tools/scripts/play_level.py would be: every frame the script runs the session's own command,
+// which looks at the screen and answers with a tap the script then plays (the largest group
+// while the board takes taps, on a popup the button a player takes to go on), reading the board
+// through `dumpboard` before each move. Ads run out on their own. A level is a board played to
+// its end, passed or failed; a failed one is continued once by a video, then the run is given up
+// and a new one started from the home screen. "With screenshots" writes K pictures a level
+// through the desktop runner's screenshot path. The figures: private memory (smaps) and the live
+// heap (malloc's count) after every level, and the slope of a least-squares line through them
+// after the warm-up, over the whole run and in two parts.
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
@@ -39,21 +39,19 @@
 #include <thread>
 #include <vector>
 
-#include "app/OpenViewScene.h"
 #include "app/PlayScriptCommands.h"
 #include "app/ZintraApp.h"
-#include "app/ZintraMain.h"
 #include "board/GameEngine.h"
 #include "board/GameLogic.h"
 #include "bot/BotPolicy.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/sdl/DesktopApp.h"
 #include "engine/testing/NodeFinder.h"
 #include "home/ChestView.h"
 #include "platform/HostBridge.h"
 #include "play/FightLayer.h"
 #include "ui/PopViewManage.h"
-#include "ui/ViewCatalog.h"
 
 namespace fs = std::filesystem;
 
@@ -190,8 +188,6 @@ public:
             std::fprintf(stderr, "bench_soak: cannot make %s: %s\n", fifo.c_str(), std::strerror(errno));
             return false;
         }
-        ViewCatalog catalog;
-        ZintraMain::registerViews(catalog);
         zen::DesktopOptions options;
         options.headless = true;
         options.fixedStep = true;
@@ -199,7 +195,7 @@ public:
         options.windowHeight = height_;
         options.dataDir = (dir_ / "data").string();
         options.scriptFile = fifo.string();
-        ZintraApp game([&catalog] { return OpenViewScene::create(catalog, "FightLayer"); });
+        ZintraApp game;  // the home screen first, as a player's start
         zen::DesktopApp app(options);
         PlayScriptCommands::install(app);
         app.addScriptCommand({ScriptFeeder::kStep, {}, ScriptFeeder::kStep},
@@ -268,20 +264,25 @@ private:
         std::string error;
         if (!PlayScriptCommands::dumpBoard((dir_ / "board.txt").string(), error))
             std::fprintf(stderr, "bench_soak: %s\n", error.c_str());
-        const std::vector<BotGroup> groups = BotPolicy::groups(play->getGameEngine());
+        std::vector<BotGroup> groups = BotPolicy::groups(play->getGameEngine());
         if (groups.empty()) return std::nullopt;  // the board's end is on its way
-        const BotGroup* best = &groups.front();
-        for (const BotGroup& g : groups)
-            if (g.size > best->size) best = &g;
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const BotGroup& a, const BotGroup& b) { return a.size > b.size; });
+        // The largest group; when a tap left the board as it was, the same group once more (a
+        // board that wants a second tap to confirm), then the next one (the first-play guide
+        // takes only the group it points at).
+        std::vector<int> cells(GameEngine::kCells);
+        play->getGameEngine().getSaveData(cells.data());
+        stalls_ = cells == lastCells_ ? stalls_ + 1 : 0;
+        lastCells_ = cells;
+        const BotGroup& pick = groups[size_t(stalls_ / 2) % groups.size()];
         zen::Vec2 at;
-        if (!PlayScriptCommands::cellCentre(best->index / GameEngine::kSize,
-                                            best->index % GameEngine::kSize, at, error))
+        if (!PlayScriptCommands::cellCentre(pick.index / GameEngine::kSize,
+                                            pick.index % GameEngine::kSize, at, error))
             return std::nullopt;
         if (++boardTaps_ == 1 || (shotsPerLevel_ > 2 && boardTaps_ == 8)) shoot();
         ++stats_.boardTaps;
-        // When the board asks for a second tap to confirm, the same group comes up again
-        // after the settle time.
-        wait_ = kSettleFrames + best->size * 3;
+        wait_ = kSettleFrames + pick.size * 3;
         return at;
     }
 
@@ -391,6 +392,8 @@ private:
     bool popupSeen_ = false;
     int wait_ = 0;
     int boardTaps_ = 0;
+    std::vector<int> lastCells_;
+    int stalls_ = 0;
     double levelTime_ = 0;
     unsigned shots_ = 0;
 };
