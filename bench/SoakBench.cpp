@@ -47,6 +47,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/sdl/DesktopApp.h"
+#include "engine/services/ProfileLock.h"
 #include "engine/testing/NodeFinder.h"
 #include "home/ChestView.h"
 #include "platform/HostBridge.h"
@@ -195,6 +196,15 @@ public:
         options.windowHeight = height_;
         options.dataDir = (dir_ / "data").string();
         options.scriptFile = fifo.string();
+        // The folder is taken as the program takes it, before anything in it is opened.
+        std::string why;
+        if (!zen::DesktopApp::useDataDir(options.dataDir, why)) {
+            std::fprintf(stderr, "bench_soak: %s\n", why.c_str());
+            return false;
+        }
+        zen::ProfileLock::Outcome locked = zen::ProfileLock::Outcome::Unlocked;
+        const std::unique_ptr<zen::ProfileLock> profileLock =
+            zen::ProfileLock::acquire(options.dataDir, locked, why);
         ZintraApp game;  // the home screen first, as a player's start
         zen::DesktopApp app(options);
         PlayScriptCommands::install(app);
