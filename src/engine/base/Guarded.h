@@ -1,4 +1,4 @@
-// Runs one callback at a frame boundary so that whatever it throws costs one log line, not the frame.
+// Runs a callback at a frame boundary, so what it throws costs one log line and not the frame.
 #pragma once
 
 #include <exception>

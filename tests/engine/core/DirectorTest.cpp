@@ -9,9 +9,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/Layer.h"
+#include "engine/core/SceneTestBase.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/core/SceneTestBase.h"
 
 using namespace zen;
 using zen::testing::ProbeNode;
@@ -107,35 +107,39 @@ TEST_F(DirectorTest, AThrowingTimerUpdateOrActionCostsOneLineAndTheFrameGoesOn) 
         const char* name;
         Install install;
         int callsInThreeFrames;
-        size_t actionsLeft;
     };
     const Case cases[] = {
         {"per-frame timer",
          [](ProbeNode* n, int& calls) {
-             n->schedule([&calls](float) { ++calls, throw std::runtime_error("tick failed"); }, 0, "tick");
+             n->schedule([&calls](float) { ++calls, throw std::runtime_error("tick failed"); }, 0,
+                         "tick");
          },
-         3, 0},
+         3},
         {"one-shot timer",
          [](ProbeNode* n, int& calls) {
-             n->scheduleOnce([&calls](float) { ++calls, throw std::runtime_error("once failed"); }, 0, "once");
+             n->scheduleOnce([&calls](float) { ++calls, throw std::runtime_error("once failed"); },
+                             0, "once");
          },
-         1, 0},
+         1},
         {"per-frame update, non-standard throw",
          [](ProbeNode* n, int& calls) {
-             director()->getScheduler().scheduleUpdate([&calls](float) { ++calls, throw 7; }, n, 0, false);
+             director()->getScheduler().scheduleUpdate([&calls](float) { ++calls, throw 7; }, n, 0,
+                                                       false);
          },
-         3, 0},
+         3},
         {"call inside a sequence",
          [](ProbeNode* n, int& calls) {
-             n->runAction(seq(call([&calls] { ++calls, throw std::runtime_error("call failed"); }), delay(1)));
+             n->runAction(seq(call([&calls] { ++calls, throw std::runtime_error("call failed"); }),
+                              delay(1)));
          },
-         1, 0},
+         1},
         {"forever",
          [](ProbeNode* n, int& calls) {
-             n->runAction(forever(seq(call([&calls] { ++calls, throw std::logic_error("loop failed"); }),
-                                      delay(0.01f))));
+             n->runAction(
+                 forever(seq(call([&calls] { ++calls, throw std::logic_error("loop failed"); }),
+                             delay(0.01f))));
          },
-         1, 0},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,9 +160,10 @@ TEST_F(DirectorTest, AThrowingTimerUpdateOrActionCostsOneLineAndTheFrameGoesOn) 
         EXPECT_TRUE(otherAction);
         frame();
         EXPECT_EQ(calls, c.callsInThreeFrames);
-        EXPECT_EQ(director()->getActionManager().getNumberOfRunningActions(thrower), c.actionsLeft);
+        EXPECT_EQ(director()->getActionManager().getNumberOfRunningActions(thrower), 0u);
         ASSERT_EQ(logLines.size(), size_t(c.callsInThreeFrames));
-        for (const std::string& line : logLines) EXPECT_NE(line.find("threw"), std::string::npos) << line;
+        for (const std::string& line : logLines)
+            EXPECT_NE(line.find("threw"), std::string::npos) << line;
         thrower->removeFromParent();
         other->removeFromParent();
         frame();
