@@ -25,8 +25,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,7 +174,10 @@ public:
     };
 
     Session(int levels, int shotsPerLevel, int width, int height, fs::path dir)
-        : levels_(levels), shotsPerLevel_(shotsPerLevel), width_(width), height_(height),
+        : levels_(levels),
+          shotsPerLevel_(shotsPerLevel),
+          width_(width),
+          height_(height),
           dir_(std::move(dir)) {}
 
     const Stats& stats() const { return stats_; }
@@ -186,7 +189,8 @@ public:
         std::signal(SIGPIPE, SIG_IGN);
         const fs::path fifo = dir_ / "script.fifo";
         if (::mkfifo(fifo.c_str(), 0600) != 0) {
-            std::fprintf(stderr, "bench_soak: cannot make %s: %s\n", fifo.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "bench_soak: cannot make %s: %s\n", fifo.c_str(),
+                         std::strerror(errno));
             return false;
         }
         zen::DesktopOptions options;
@@ -208,11 +212,12 @@ public:
         ZintraApp game;  // the home screen first, as a player's start
         zen::DesktopApp app(options);
         PlayScriptCommands::install(app);
-        app.addScriptCommand({ScriptFeeder::kStep, {}, ScriptFeeder::kStep},
-                             [this](const zen::ScriptCommand&, std::optional<zen::Vec2>& tapAt, std::string&) {
-                                 tapAt = decide();
-                                 return true;
-                             });
+        app.addScriptCommand(
+            {ScriptFeeder::kStep, {}, ScriptFeeder::kStep},
+            [this](const zen::ScriptCommand&, std::optional<zen::Vec2>& tapAt, std::string&) {
+                tapAt = decide();
+                return true;
+            });
         app_ = &app;
         bool ok = false;
         {
@@ -248,7 +253,8 @@ private:
             const fs::path stuck = dir_ / "stuck.png";
             app_->screenshotNextFrame(stuck.string());
             app_->frame();
-            std::fprintf(stderr, "bench_soak: level %d did not end in %.0f s of game time; see %s\n",
+            std::fprintf(stderr,
+                         "bench_soak: level %d did not end in %.0f s of game time; see %s\n",
                          played_ + 1, kLevelTimeout, stuck.c_str());
             return false;
         }
@@ -308,10 +314,12 @@ private:
         if (isGameOver(popup)) {
             const bool giveUp = continues_ >= kContinuesPerRun;
             if (!giveUp) ++continues_;
-            return centreOf(zen::testing::findVisibleNode(popup, giveUp ? "text_cancel" : "Button_accept"));
+            return centreOf(
+                zen::testing::findVisibleNode(popup, giveUp ? "text_cancel" : "Button_accept"));
         }
         for (const char* name : kGoOnButtons)
-            if (zen::Node* button = zen::testing::findVisibleNode(popup, name)) return centreOf(button);
+            if (zen::Node* button = zen::testing::findVisibleNode(popup, name))
+                return centreOf(button);
         // No button: a "tap to continue" picture, or its buttons are still on their way.
         const zen::Size screen = zen::Director::getInstance()->getVisibleSize();
         return zen::Vec2(screen.width / 2, screen.height / 2);
@@ -425,16 +433,19 @@ bool runChild(const Options& o, int shots, std::vector<Sample>& samples) {
     if (pid < 0) return false;
     if (pid == 0) {
         close(fds[0]);
-        const fs::path dir = fs::temp_directory_path() / ("zintra-soak-" + std::to_string(getpid()));
+        const fs::path dir =
+            fs::temp_directory_path() / ("zintra-soak-" + std::to_string(getpid()));
         fs::create_directories(dir);
         // The game's own log lines go to a file, as a player's terminal would take them.
-        if (std::freopen((dir / "zintra.log").c_str(), "w", stderr)) std::setvbuf(stderr, nullptr, _IOLBF, 0);
+        if (std::freopen((dir / "zintra.log").c_str(), "w", stderr))
+            std::setvbuf(stderr, nullptr, _IOLBF, 0);
         std::vector<Sample> mine;
         Session session(o.levels, shots, o.width, o.height, dir);
         const bool ok = session.run(mine);
         const Session::Stats& st = session.stats();
-        std::string out = "stats " + std::to_string(st.runs) + " " + std::to_string(st.passed) + " " + std::to_string(st.failed) + " " +
-                          std::to_string(st.boardTaps) + " " + std::to_string(st.lastLevel) + " " +
+        std::string out = "stats " + std::to_string(st.runs) + " " + std::to_string(st.passed) +
+                          " " + std::to_string(st.failed) + " " + std::to_string(st.boardTaps) +
+                          " " + std::to_string(st.lastLevel) + " " +
                           std::to_string(st.gameSeconds) + "\n";
         for (const Sample& s : mine)
             out += std::to_string(s.level) + " " + std::to_string(s.privateKiB) + " " +
@@ -449,7 +460,8 @@ bool runChild(const Options& o, int shots, std::vector<Sample>& samples) {
             std::error_code ignored;
             fs::remove_all(dir, ignored);
         } else {
-            std::fprintf(stdout, "bench_soak: the session's log is in %s\n", (dir / "zintra.log").c_str());
+            std::fprintf(stdout, "bench_soak: the session's log is in %s\n",
+                         (dir / "zintra.log").c_str());
         }
         std::fflush(nullptr);
         _exit(ok ? 0 : 1);
@@ -467,9 +479,10 @@ bool runChild(const Options& o, int shots, std::vector<Sample>& samples) {
         int runs = 0, passed = 0, failed = 0, taps = 0, lastLevel = 0;
         double seconds = 0;
         lines >> runs >> passed >> failed >> taps >> lastLevel >> seconds;
-        std::printf("session: %d runs, %d levels passed, %d failed, %d taps on the board, best level "
-                    "%d, %.0f s of game time, %d screenshots a level\n",
-                    runs, passed, failed, taps, lastLevel, seconds, shots);
+        std::printf(
+            "session: %d runs, %d levels passed, %d failed, %d taps on the board, best level "
+            "%d, %.0f s of game time, %d screenshots a level\n",
+            runs, passed, failed, taps, lastLevel, seconds, shots);
     }
     Sample s;
     while (lines >> s.level >> s.privateKiB >> s.heapKiB) samples.push_back(s);
@@ -479,22 +492,25 @@ bool runChild(const Options& o, int shots, std::vector<Sample>& samples) {
 void report(const char* name, const Options& o, const std::vector<Sample>& samples) {
     if (samples.empty()) return;
     const int last = samples.back().level + 1;
-    const int split = std::min(kSplitLevel, last);
     std::printf("%-20s levels %5d  private %8.0f -> %8.0f KiB  heap %8.0f -> %8.0f KiB\n", name,
                 samples.back().level, samples.front().privateKiB, samples.back().privateKiB,
                 samples.front().heapKiB, samples.back().heapKiB);
-    std::printf("%-20s KiB/level  private %7.2f (%d-%d: %7.2f, %d-%d: %7.2f)  heap %7.2f "
-                "(%d-%d: %7.2f, %d-%d: %7.2f)\n",
-                "", slope(samples, kWarmUpLevels, last, &Sample::privateKiB), kWarmUpLevels, split,
-                slope(samples, kWarmUpLevels, split, &Sample::privateKiB), split, last - 1,
-                slope(samples, split, last, &Sample::privateKiB),
-                slope(samples, kWarmUpLevels, last, &Sample::heapKiB), kWarmUpLevels, split,
-                slope(samples, kWarmUpLevels, split, &Sample::heapKiB), split, last - 1,
-                slope(samples, split, last, &Sample::heapKiB));
+    // The whole run after the warm-up, then its two parts when the run reaches past the split.
+    auto slopes = [&](const char* what, double Sample::*y) {
+        std::printf("%-20s KiB/level %-8s %8.2f", "", what, slope(samples, kWarmUpLevels, last, y));
+        if (last > kSplitLevel + 1)
+            std::printf("   levels %d-%d: %8.2f   levels %d-%d: %8.2f", kWarmUpLevels,
+                        kSplitLevel, slope(samples, kWarmUpLevels, kSplitLevel, y), kSplitLevel,
+                        last - 1, slope(samples, kSplitLevel, last, y));
+        std::printf("\n");
+    };
+    slopes("private", &Sample::privateKiB);
+    slopes("heap", &Sample::heapKiB);
     if (!o.csvDir.empty()) {
         std::ofstream csv(fs::path(o.csvDir) / (std::string(name) + ".csv"));
         csv << "level,private_kib,heap_kib\n";
-        for (const Sample& s : samples) csv << s.level << "," << s.privateKiB << "," << s.heapKiB << "\n";
+        for (const Sample& s : samples)
+            csv << s.level << "," << s.privateKiB << "," << s.heapKiB << "\n";
     }
 }
 
@@ -539,7 +555,8 @@ int main(int argc, char** argv) {
         const char* key;
         int shots;
     };
-    for (const Mode& m : {Mode{"without screenshots", "without", 0}, Mode{"with screenshots", "with", o.shots}}) {
+    for (const Mode& m :
+         {Mode{"without screenshots", "without", 0}, Mode{"with screenshots", "with", o.shots}}) {
         if (!o.only.empty() && o.only != m.key) continue;
         std::vector<Sample> samples;
         const bool done = runChild(o, m.shots, samples);

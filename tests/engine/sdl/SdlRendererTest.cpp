@@ -1,12 +1,11 @@
 // What the renderer puts on screen: sprites, labels, colour layers, cascades and inverted clipping,
 // checked pixel by pixel in a real window and in the headless off-screen renderer.
-#include "DesktopTestSupport.h"
-
 #include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include "DesktopTestSupport.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
@@ -200,7 +199,8 @@ TEST_P(SdlRendererTest, CopiesOfPicturesThatAreGoneGoAtTheNextFrameDrawn) {
     constexpr int kLabels = 200;
     size_t most = 0;
     for (int i = 0; i < kLabels; ++i) {
-        Label* score = Label::createWithTTF(std::to_string(1000 + i), FontCache::fallbackFontPath(), 30);
+        Label* score =
+            Label::createWithTTF(std::to_string(1000 + i), FontCache::fallbackFontPath(), 30);
         score->setPosition(100, 300);
         scene->addChild(score);
         director->drawScene(r);
@@ -214,7 +214,8 @@ TEST_P(SdlRendererTest, CopiesOfPicturesThatAreGoneGoAtTheNextFrameDrawn) {
 
     kept->setVisible(true);
     drawAndRead(app);
-    EXPECT_EQ(r.textureUploads(), uploads + kLabels) << "the sprite's copy was kept, not sent again";
+    EXPECT_EQ(r.textureUploads(), uploads + kLabels)
+        << "the sprite's copy was kept, not sent again";
 }
 
 // A 1024-texel picture, red on its left half and blue on its right.
