@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "app/PlayScriptCommands.h"
-#include "app/ZintraApp.h"
+#include "app/DesktopGame.h"
 #include "board/GameEngine.h"
 #include "board/GameLogic.h"
 #include "bot/BotPolicy.h"
@@ -49,7 +49,7 @@
 #include "engine/sdl/DesktopApp.h"
 #include "engine/services/ProfileLock.h"
 #include "engine/testing/NodeFinder.h"
-#include "home/ChestView.h"
+#include "rewards/ChestView.h"
 #include "platform/HostBridge.h"
 #include "play/FightLayer.h"
 #include "ui/PopViewManage.h"
@@ -209,7 +209,7 @@ public:
         zen::ProfileLock::Outcome locked = zen::ProfileLock::Outcome::Unlocked;
         const std::unique_ptr<zen::ProfileLock> profileLock =
             zen::ProfileLock::acquire(options.dataDir, locked, why);
-        ZintraApp game;  // the home screen first, as a player's start
+        DesktopGame game;  // the home screen first, as a player's start
         zen::DesktopApp app(options);
         PlayScriptCommands::install(app);
         app.addScriptCommand(
