@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -97,7 +96,14 @@ const std::set<std::string> kSetInEnglishByTheirViews = {
     "level 3", "level 1"};
 
 // Words, not numbers or counts: "X20", "5/5" and "$2.00" need no translation.
-bool hasWords(const std::string& text) { return std::regex_search(text, std::regex("[A-Za-z]{2,}")); }
+bool hasWords(const std::string& text) {
+    int run = 0;  // Latin letters in a row
+    for (const unsigned char c : text) {
+        run = ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ? run + 1 : 0;
+        if (run >= 2) return true;
+    }
+    return false;
+}
 
 class ViewTextsTest : public ::testing::TestWithParam<AllLanguage> {
 protected:
