@@ -17,12 +17,10 @@ Exit code 0 when every stage holds, 1 when one does not (its stage and what was 
 command line, 77 when there is no display to open a window on.
 """
 import argparse
-import base64
 import json
 import os
 import shutil
 import sqlite3
-import struct
 import subprocess
 import sys
 import tempfile
@@ -47,7 +45,9 @@ EMAIL_BOX = (360, 611)
 SEND = (360, 483)
 ADDRESS = "new.player@example.org"
 CARD = "lumo-zintra-newUser-1"
-CARD_PRICE = 20000
+# The first card's price, chests and login days, as the shop table has them.
+CARD_PRICE, CARD_CHESTS, CARD_DAYS = 20000, 85, 7
+SUCCESS = 2  # a settled request's exchangeStatus
 BOOSTER_PRICE = 200
 # Store value types, as the settings store writes them.
 BOOL, INT, TEXT = 1, 2, 5
@@ -55,7 +55,8 @@ BOOL, INT, TEXT = 1, 2, 5
 STEP = 0.1
 # Real seconds any one state may take to come (a loaded machine, the sanitizers).
 STATE_TIMEOUT = 120.0
-MOVES_PER_LEVEL = 150
+MOVES_PER_LEVEL = 100
+POPUP_LOOKS = 2000
 # What a player taps on the popups of a passed level, the first the popup shows: the PP reward and
 # the doubled gems by video, the gems, the close buttons of the PP reward and the rating question,
 # and the chest's "no thanks" (its video would deal boosters the booster stage does not expect).
@@ -287,16 +288,28 @@ class WholeGame:
         self.game = Game(self.zintra, self.work, name, extra)
         self.game.wait_for_line("random seed")
 
-    def restart(self, name, *extra):
+    def stop(self):
+        """Closes the game as a player quits it; it must end cleanly."""
         code = self.game.finish()
+        log = self.game.log_path
+        self.game = None
         if code != 0:
-            raise StageFailed("zintra exited with %d on quit; see %s" % (code, self.game.log_path))
-        self.start(name, *extra)
+            raise StageFailed("zintra exited with %d on quit; see %s" % (code, log))
 
 
 def largest_group(board):
     groups = board.groups()
     return max(groups, key=len) if groups else None
+
+
+def stars(board):
+    return sum(1 for row in board.rows for code in row if code >= 0)
+
+
+def logged(w, name, *args):
+    """Whether the analytics log holds that host event (eventLog) with those first arguments."""
+    return any(e["call"] == "eventLog" and e["args"][:1 + len(args)] == [name] + list(args)
+               for e in w.events())
 
 
 def play_level(w, level):
@@ -306,11 +319,13 @@ def play_level(w, level):
     # A popup's control is tapped when it stood still between two looks: a popup grows from
     # nothing as it opens.
     last = None
-    for _ in range(MOVES_PER_LEVEL):
+    moves = looks = 0
+    while moves < MOVES_PER_LEVEL and looks < POPUP_LOOKS:
         view = g.wait_for("the board or a popup",
                           lambda v: v["ad"] == "none" and (v["board"] == "ready" or v["popup"] != "none"))
         popup = view["popup"]
         if popup != "none":
+            looks += 1
             if popup == "GameOverLayer":
                 raise StageFailed("level %d failed with the largest-group policy" % level)
             choice = next((b for b in LEVEL_POPUP_ANSWERS if b in view["buttons"]), None)
@@ -333,65 +348,78 @@ def play_level(w, level):
             return board
         group = largest_group(board)
         if not group:
+            # The end-of-board bonus is being counted.
+            looks += 1
             g.send("wait %g" % STEP)
             continue
         g.send("tapcell %d %d" % group[0])
-        g.wait_for("the move to settle", lambda v: v["board"] != "ready" or v["popup"] != "none")
-    raise StageFailed("level %d not passed in %d moves" % (level, MOVES_PER_LEVEL))
+        moves += 1
+        g.wait_for("the move to be taken", lambda v: v["board"] != "ready" or v["popup"] != "none")
+    raise StageFailed("level %d not passed in %d moves and %d looks at popups" % (level, moves, looks))
 
 
-def play_through(w):
-    w.stage = "sign-in"
+def sign_in(w):
     w.start("first", "--exchange", "pending")
     g = w.game
-    view = g.wait_for_popup("SignLayer")
-    w.expect_values(loginDay=1, numGems=0, isNeedGuide=1)
+    g.wait_for_popup("SignLayer")
+    # A fresh profile: the first day's roll-over ran, nothing claimed yet.
+    w.expect_values(loginDay=1, numGems=0, signDay=None, isNeedGuide=1)
     w.shot("sign-in")
     g.tap("text_collect")
     g.wait_for_screen("MainScene")
     values = w.expect_values(signDay=1, numGems=20, todayShowSign=1)
     w.expect(abs(float(values.get("lastSignTime", 0)) - time.time()) < 600, "lastSignTime is not now")
-    w.expect(["bonus", [20.0, 4]] in [[e["call"], e["args"]] for e in w.events()],
-             "no bonus of 20 gems from the sign-in in the analytics log")
+    w.expect(any(e["call"] == "bonus" and e["args"] == [20.0, 4] for e in w.events()),
+             "no sign-in bonus of 20 gems in the analytics log")
     w.shot("signed-in")
 
-    w.stage = "theme card"
+
+def turn_theme_card(w):
+    g = w.game
     g.tap("ThemeSwitchRight")
-    view = g.wait_for_button("Button_video")
+    # The next theme is locked: it offers its video and is looked at, not kept.
+    g.wait_for_button("Button_video")
     w.expect_values(Theme=1, ThemeUnLock="1")
     w.shot("theme-2-locked")
 
-    w.stage = "play and the guide"
+
+def play_and_guide(w):
+    g = w.game
     g.tap("Continue")
     view = g.wait_for("the guide on the first board", lambda v: v["board"] == "ready" and "guide" in v)
     w.expect_values(isNeedGuide=0)
+    w.expect(logged(w, "curGoldCount", "CoinNum", "20"), "the home screen did not report the balance")
     w.shot("guide")
     row, col = map(int, view["guide"].split())
     before = g.board()
     g.send("tapcell %d %d" % (row, col))
     g.wait_for("the guide's group to go", lambda v: v["board"] == "ready" and "guide" not in v)
     after = g.board()
-    w.expect(after.colour(row, col) != before.colour(row, col) or after.rows != before.rows,
+    w.expect(after.colour(row, col) != before.colour(row, col) or stars(after) < stars(before),
              "the guide's group is still on the board")
     w.expect(after.score > 0, "the guide's group scored nothing")
     w.shot("guide-popped")
 
+
+def three_levels(w):
     for level in (1, 2, 3):
         w.stage = "level %d" % level
-        play_level(w, level)
-        w.shot("level-%d-passed" % (level + 1))
-
-    w.stage = "three levels"
+        board = play_level(w, level)
+        w.shot("level-%d" % (level + 1))
     values = w.expect_values(hightContinueLevel=4, numItem_3=0)
-    w.expect(values.get("maxSocreModel4", 0) > 0, "no best score after three levels")
+    w.expect(values.get("maxSocreModel4", 0) >= board.score > 0,
+             "the best score is %s with %d on the board" % (values.get("maxSocreModel4"), board.score))
     w.expect(values.get("numPP", 0) > 0, "no PP from the rewards watched")
     saved = w.saved_run()
-    w.expect(saved and saved[0] == 4, "the saved run is %s, not on level 4" % (saved,))
-    victories = [e["args"][2] for e in w.events() if e["call"] == "eventLog" and e["args"][0] == "CheckpointsVictory"]
-    w.expect(victories == ["1", "2", "3"], "the levels won in the analytics log are %s" % victories)
+    w.expect(saved == (4, board.score), "the saved run is %s, not level 4 at %d" % (saved, board.score))
+    won = [e["args"][2] for e in w.events() if e["call"] == "eventLog" and e["args"][0] == "CheckpointsVictory"]
+    w.expect(won == ["1", "2", "3"], "the levels won in the analytics log are %s" % won)
+    return board
 
-    w.stage = "booster"
-    gems = values.get("numGems", 0)
+
+def buy_and_use_hammer(w):
+    g = w.game
+    gems = w.values().get("numGems", 0)
     if gems < BOOSTER_PRICE:
         raise StageFailed("%d gems after three levels, too few for a booster" % gems)
     g.wait_for("the fourth board", lambda v: v["board"] == "ready")
@@ -402,63 +430,68 @@ def play_through(w):
     g.tap("Button_yes")
     g.wait_for("the hammer to aim", lambda v: v["board"] == "ready" and v["popup"] == "none")
     w.expect_values(numGems=gems - BOOSTER_PRICE, numItem_3=1)
-    # A plain star (a coin would pay a gem), in the middle of the board.
-    row, col = next((r, c) for r in range(4, 10) for c in range(10) if 0 <= board.rows[r][c] < 10)
+    # A plain star (a coin would pay a gem) in the upper half of the board.
+    row, col = next((r, c) for r in range(5, 10) for c in range(10) if 0 <= board.rows[r][c] < 10)
     g.send("tapcell %d %d" % (row, col))
     g.wait_for("the hammer to strike", lambda v: v["board"] != "ready")
     g.wait_for("the board to settle", lambda v: v["board"] == "ready")
     after = g.board()
-    stars = lambda b: sum(1 for r in b.rows for code in r if code >= 0)
     w.expect(stars(after) == stars(board) - 1, "the hammer took %d stars, not one" % (stars(board) - stars(after)))
     w.expect(after.score == board.score + 5, "the hammer scored %d, not 5" % (after.score - board.score))
     w.expect_values(numGems=gems - BOOSTER_PRICE, numItem_3=0)
-    names = w.event_names()
-    w.expect("OnScenseToolShowWin" in names or any("OnScenseTool" in n for n in names),
-             "no booster offer in the analytics log")
+    w.expect(logged(w, "OnScenseToolShowWin", "rewardContent", "hammerTool"), "no booster offer logged")
+    w.expect(any(e["call"] == "use" and e["args"][0] == "item_3" for e in w.events()), "no hammer use logged")
     w.shot("hammer-used")
+    return after
 
-    w.stage = "a failed level continued"
-    w.restart("failing")
-    g = w.game
-    level, score = w.saved_run()[0], after.target // 2
-    # A board of four colours where no two neighbours match: no move is left, and the score is
-    # below the level's target.
+
+def fail_and_continue(w, board):
+    """A run prepared on this level with no move left and the score below the target."""
+    w.stop()
+    level, score = board.level, board.target // 2
+    # Four colours where no two neighbours match.
     stuck = [(row + 2 * col) % 4 for row in range(10) for col in range(10)]
     store.write_save(os.path.join(w.data, store.SAVE), level, score, stuck)
-    w.restart("failed")
+    w.start("failing")
     g = w.game
     g.tap("Continue")
-    view = g.wait_for("the question whether to go on with the run or the game-over popup",
-                      lambda v: v["popup"] in ("GameOverLayer",) or ("Button_yes" in v["buttons"] and v["popup"] != "none"))
+    # The question whether to go on with the saved run, unless the board ends at once.
+    view = g.wait_for("the resume question or the game-over popup",
+                      lambda v: v["popup"] == "GameOverLayer" or (v["popup"] != "none" and "Button_yes" in v["buttons"]))
+    print("whole_game_test: the saved run opens with %s" % view["popup"])
     if view["popup"] != "GameOverLayer":
         g.tap("Button_yes")
     g.wait_for_popup("GameOverLayer")
     w.expect(w.saved_run() is None, "the saved run is still there on the game-over popup")
+    w.expect(logged(w, "OnScenseRetryShowWin"), "the game-over popup was not logged")
     w.shot("level-failed")
     g.tap("Button_accept")
     g.wait_for("the level to start again", lambda v: v["board"] == "ready")
     board = g.board()
-    w.expect(board.level == level, "the continued level is %d, not %d" % (board.level, level))
-    w.expect(board.score == score + 200, "the continued level starts at %d, not %d" % (board.score, score + 200))
+    w.expect((board.level, board.score) == (level, score + 200),
+             "the continued run is level %d at %d, not %d at %d" % (board.level, board.score, level, score + 200))
+    w.expect(stars(board) == 100 and largest_group(board), "the continued level has a new board")
     saved = w.saved_run()
     w.expect(saved == (level, score + 200), "the saved run after the continue is %s" % (saved,))
     w.expect(store.continued_mark(os.path.join(w.data, store.SAVE)) == 1, "the saved run is not marked continued")
-    names = w.event_names()
-    w.expect(any(n.startswith("OnScenseRetry") for n in names), "no continue offer in the analytics log")
+    w.expect(logged(w, "OnScenseRetryAdsShowSucceed"), "the continue video was not logged")
     w.shot("level-continued")
+    return level, score + 200
 
-    w.stage = "pause and home"
+
+def pause_and_home(w, run):
+    g = w.game
     g.tap("Button_Pause")
     g.wait_for_popup("PauseLayer")
     w.shot("paused")
     g.tap("Button_1")
     g.wait_for_screen("MainScene")
-    saved = w.saved_run()
-    w.expect(saved == (level, score + 200), "the run saved on leaving is %s" % (saved,))
+    w.expect(w.saved_run() == run, "the run kept on leaving is %s, not %s" % (w.saved_run(), run))
     w.shot("home")
 
-    w.stage = "shop"
-    gems = w.values()["numGems"]
+
+def shop(w):
+    g = w.game
     g.tap("Button_shop")
     view = g.wait_for_popup("ShopView")
     w.expect("Button_buy" in view["buttons"], "no card to buy in the shop")
@@ -466,21 +499,22 @@ def play_through(w):
     g.tap("Button_back")
     g.wait_for_screen("MainScene")
 
-    w.stage = "gift card"
-    code = w.game.finish()
-    if code != 0:
-        raise StageFailed("zintra exited with %d on quit" % code)
+
+def request_gift_card(w):
+    w.stop()
     # A player who has played long enough for the first card: its price, its chests, its days.
+    gems = w.values()["numGems"]
     db = sqlite3.connect(os.path.join(w.data, store.STORE))
     db.executemany("insert or replace into settings(key, type, value) values(?, ?, ?)",
-                   [("numGems", INT, gems + CARD_PRICE), ("gameChestNum", INT, 85), ("loginDay", INT, 7)])
+                   [("numGems", INT, gems + CARD_PRICE), ("gameChestNum", INT, CARD_CHESTS),
+                    ("loginDay", INT, CARD_DAYS)])
     db.commit()
     db.close()
     w.start("giftcard", "--exchange", "pending")
     g = w.game
     g.tap("Button_shop")
     g.wait_for_popup("ShopView")
-    g.tap("Button_buy")
+    g.tap("Button_buy")  # the first card
     g.wait_for_popup("ExchangeView")
     w.shot("card-conditions")
     g.tap("Button_accept")
@@ -497,10 +531,14 @@ def play_through(w):
         w.expect(r.get("charged") is True, "the request is not marked charged: %s" % r)
     w.expect_values(numGems=gems, **{CARD: 1})
     w.shot("requested")
+    return gems
 
-    w.stage = "settled after a restart"
-    w.restart("settled", "--exchange", "success")
+
+def settled_after_restart(w, gems):
+    w.stop()
+    w.start("settled", "--exchange", "success")
     g = w.game
+    # The home screen settles the request once the service's list has come.
     deadline = time.monotonic() + STATE_TIMEOUT
     while w.values().get(CARD) != 2:
         if time.monotonic() > deadline:
@@ -508,9 +546,9 @@ def play_through(w):
         g.send("wait %g" % STEP)
         g.view()
     requests = w.requests()
-    w.expect(len(requests) == 1 and requests[0].get("exchangeStatus") == 2 and requests[0].get("charged") is True,
+    w.expect([(r.get("exchangeStatus"), r.get("charged")) for r in requests] == [(SUCCESS, True)],
              "the exchange file holds %s" % requests)
-    w.expect_values(numGems=gems)
+    w.expect_values(numGems=gems)  # a card that succeeded is not refunded
     g.tap("Button_shop")
     g.wait_for_popup("ShopView")
     g.tap("text_record")
@@ -518,9 +556,26 @@ def play_through(w):
     # The list shows once the service has answered.
     g.wait_for_button("ListView_1")
     w.shot("history")
-    code = w.game.finish()
-    w.expect(code == 0, "zintra exited with %d at the end" % code)
-    w.game = None
+    w.stop()
+
+
+def play_through(w):
+    stages = [("sign-in", sign_in), ("theme card", turn_theme_card), ("play and the guide", play_and_guide),
+              ("three levels", three_levels)]
+    for w.stage, stage in stages:
+        stage(w)
+    w.stage = "booster"
+    board = buy_and_use_hammer(w)
+    w.stage = "a failed level continued"
+    run = fail_and_continue(w, board)
+    w.stage = "pause and home"
+    pause_and_home(w, run)
+    w.stage = "shop"
+    shop(w)
+    w.stage = "gift card"
+    gems = request_gift_card(w)
+    w.stage = "settled after a restart"
+    settled_after_restart(w, gems)
 
 
 def main():
@@ -550,7 +605,8 @@ def main():
     finally:
         if whole.game:
             whole.game.kill()
-    print("whole_game_test: %d stages in %.1f s" % (whole.shots, time.monotonic() - started))
+    print("whole_game_test: %d screenshots, up to \"%s\", in %.1f s"
+          % (whole.shots, whole.stage, time.monotonic() - started))
     for failure in whole.failures:
         print("whole_game_test: FAIL: " + failure, file=sys.stderr)
     if whole.failures:
