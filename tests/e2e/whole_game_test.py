@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A whole game as a new player plays it, in a real window, checked on the game's files at each stage.
 
-    tests/e2e/whole_game_test.py --zintra build/src/app/zintra [--artifacts DIR] [--seed N]
-                                 [--keep DIR]
+    tests/e2e/whole_game_test.py --zintra build/src/app/zintra [--artifacts DIR] [--keep DIR]
+                                 [--seed N]
 
 zintra runs in a window (the test's DISPLAY) on the fixed clock with a fixed seed, reading its script
 from our pipe; before every tap the test asks the program what is on the screen (`dumpview`) and
@@ -71,7 +71,7 @@ class StageFailed(Exception):
 class Game:
     """One zintra process in a window, reading its script from our pipe."""
 
-    def __init__(self, zintra, work, name, extra=()):
+    def __init__(self, zintra, work, name, seed, extra=()):
         self.work = work
         self.name = name
         self.count = 0
@@ -85,7 +85,7 @@ class Game:
         for setting in filter(None, os.environ.get("ZINTRA_E2E_WINDOW_ENV", "").split(";")):
             key, _, value = setting.partition("=")
             env[key] = value
-        cmd = [zintra, "--fixed-step", "--seed", str(SEED), "--window", WINDOW,
+        cmd = [zintra, "--fixed-step", "--seed", str(seed), "--window", WINDOW,
                "--data-dir", os.path.join(work, "data"), "--script", "-"] + list(extra)
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True, cwd=work, env=env)
@@ -183,10 +183,11 @@ class Game:
             last = view
             self.send("wait %g" % STEP)
 
-    def tap(self, button):
-        """Taps the top view's control of that name where it is, once it takes taps."""
+    def tap(self, button, times=1):
+        """Taps the top view's control of that name where it is, once it takes taps; `times` taps
+        on frames one after another are an impatient player's."""
         view = self.wait_for_button(button)
-        self.send("tap %d %d" % view["buttons"][button])
+        self.send(*["tap %d %d" % view["buttons"][button]] * times)
 
     def wait_for_line(self, text):
         """The first output line holding `text`, waiting for it."""
@@ -222,8 +223,8 @@ class Game:
 
 
 class WholeGame:
-    def __init__(self, zintra, work, artifacts):
-        self.zintra, self.work, self.artifacts = zintra, work, artifacts
+    def __init__(self, zintra, work, artifacts, seed):
+        self.zintra, self.work, self.artifacts, self.seed = zintra, work, artifacts, seed
         self.data = os.path.join(work, "data")
         self.game = None
         self.stage = "start"
@@ -285,7 +286,7 @@ class WholeGame:
             print("whole_game_test: %s: screenshot %s" % (self.stage, path))
 
     def start(self, name, *extra):
-        self.game = Game(self.zintra, self.work, name, extra)
+        self.game = Game(self.zintra, self.work, name, self.seed, extra)
         self.game.wait_for_line("random seed")
 
     def stop(self):
@@ -365,7 +366,8 @@ def sign_in(w):
     # A fresh profile: the first day's roll-over ran, nothing claimed yet.
     w.expect_values(loginDay=1, numGems=0, signDay=None, isNeedGuide=1)
     w.shot("sign-in")
-    g.tap("text_collect")
+    # Tapped twice: the day is claimed once.
+    g.tap("text_collect", times=2)
     g.wait_for_screen("MainScene")
     values = w.expect_values(signDay=1, numGems=20, todayShowSign=1)
     w.expect(abs(float(values.get("lastSignTime", 0)) - time.time()) < 600, "lastSignTime is not now")
@@ -422,17 +424,20 @@ def three_levels(w):
 
 def buy_and_use_hammer(w):
     g = w.game
-    gems = w.values().get("numGems", 0)
-    if gems < BOOSTER_PRICE:
-        raise StageFailed("%d gems after three levels, too few for a booster" % gems)
     g.wait_for("the fourth board", lambda v: v["board"] == "ready")
+    gems = w.values().get("numGems", 0)
     board = g.board()
     g.tap("Button_Item_3")
     g.wait_for_popup("BuyPropView")
     w.shot("booster-offer")
-    g.tap("Button_yes")
-    g.wait_for("the hammer to aim", lambda v: v["board"] == "ready" and v["popup"] == "none")
-    w.expect_values(numGems=gems - BOOSTER_PRICE, numItem_3=1)
+    # Paid in gems when three levels earned enough (they do with the default seed), else by the
+    # video beside it.
+    paid = gems >= BOOSTER_PRICE
+    price = BOOSTER_PRICE if paid else 0
+    print("whole_game_test: %d gems after three levels: the hammer is %s" % (gems, "paid" if paid else "watched for"))
+    g.tap("Button_yes" if paid else "Button_no")
+    g.wait_for("the hammer to aim", lambda v: v["board"] == "ready" and v["popup"] == "none" and v["ad"] == "none")
+    w.expect_values(numGems=gems - price, numItem_3=1)
     # A plain star (a coin would pay a gem) in the upper half of the board.
     row, col = next((r, c) for r in range(5, 10) for c in range(10) if 0 <= board.rows[r][c] < 10)
     g.send("tapcell %d %d" % (row, col))
@@ -441,7 +446,7 @@ def buy_and_use_hammer(w):
     after = g.board()
     w.expect(stars(after) == stars(board) - 1, "the hammer took %d stars, not one" % (stars(board) - stars(after)))
     w.expect(after.score == board.score + 5, "the hammer scored %d, not 5" % (after.score - board.score))
-    w.expect_values(numGems=gems - BOOSTER_PRICE, numItem_3=0)
+    w.expect_values(numGems=gems - price, numItem_3=0)
     w.expect(logged(w, "OnScenseToolShowWin", "rewardContent", "hammerTool"), "no booster offer logged")
     w.expect(any(e["call"] == "use" and e["args"][0] == "item_3" for e in w.events()), "no hammer use logged")
     w.shot("hammer-used")
@@ -524,7 +529,8 @@ def request_gift_card(w):
     g.wait_for_popup("EmailView")
     g.send("tap %d %d" % EMAIL_BOX, "type " + ADDRESS)
     w.shot("e-mail")
-    g.tap("Button_accept")
+    # Sent twice while the first request is on its way: one request, charged once.
+    g.tap("Button_accept", times=2)
     g.wait_for("the request to be taken", lambda v: v["popup"] == "ExchangeView")
     requests = w.requests()
     w.expect(len(requests) == 1, "%d requests in the exchange file, not 1" % len(requests))
@@ -586,6 +592,7 @@ def main():
     parser.add_argument("--zintra", required=True)
     parser.add_argument("--artifacts", help="keep the screenshots here (default: in the work folder)")
     parser.add_argument("--keep", help="work in this folder and keep it")
+    parser.add_argument("--seed", type=int, default=SEED, help="deal other boards (default %d)" % SEED)
     args = parser.parse_args()
     if not os.access(args.zintra, os.X_OK):
         print("whole_game_test: no program at %s" % args.zintra, file=sys.stderr)
@@ -599,7 +606,7 @@ def main():
     shutil.rmtree(artifacts, ignore_errors=True)
     os.makedirs(artifacts)
     print("whole_game_test: screenshots in %s" % artifacts)
-    whole = WholeGame(os.path.abspath(args.zintra), work, artifacts)
+    whole = WholeGame(os.path.abspath(args.zintra), work, artifacts, args.seed)
     started = time.monotonic()
     try:
         play_through(whole)
