@@ -39,18 +39,15 @@ SEED = 7
 # Small enough for the software renderer under the sanitizers, the phone's shape: 480 points of
 # game above the host's banner strip.
 WINDOW = "270x518"
-# Design points (720 wide, y up) of the e-mail popup's box and its send button; the send button
-# shares its name with the conditions popup's button beneath it.
+# Design point (720 wide, y up) of the e-mail popup's edit box, which has no name of its own.
 EMAIL_BOX = (360, 611)
-SEND = (360, 483)
 ADDRESS = "new.player@example.org"
 CARD = "lumo-zintra-newUser-1"
 # The first card's price, chests and login days, as the shop table has them.
 CARD_PRICE, CARD_CHESTS, CARD_DAYS = 20000, 85, 7
 SUCCESS = 2  # a settled request's exchangeStatus
 BOOSTER_PRICE = 200
-# Store value types, as the settings store writes them.
-BOOL, INT, TEXT = 1, 2, 5
+INT = 2  # the settings store's type of an int value
 # Game-clock seconds between two looks at the screen while waiting for a state.
 STEP = 0.1
 # Real seconds any one state may take to come (a loaded machine, the sanitizers).
