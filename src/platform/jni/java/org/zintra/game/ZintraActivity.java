@@ -68,6 +68,13 @@ public class ZintraActivity {
         return false;
     }
 
+    /**
+     * An edit box of the game took the focus (true: show the keyboard and send what is typed
+     * through {@link #gameTextInput}) or the last one let it go (false). Called on the game's
+     * thread, during a life-cycle call.
+     */
+    public void setKeyboardVisible(boolean visible) {}
+
     // ---- answers to the game ----
 
     public native void moxuSdkInitCall(boolean success);
@@ -118,6 +125,15 @@ public class ZintraActivity {
 
     /** The back key (or back gesture) was pressed and released. */
     public native void gameBackKey();
+
+    /** Text typed for the edit box that has the focus; ignored while none has it. */
+    public native void gameTextInput(String text);
+
+    /** The keyboard's delete key: the character before the caret goes. */
+    public native void gameTextDelete();
+
+    /** The keyboard's done (enter) key: the entry ends, as the box's own button would end it. */
+    public native void gameTextDone();
 
     /** The activity goes to the background: the clock, the music and the effects stop. */
     public native void gamePause();
