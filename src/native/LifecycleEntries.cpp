@@ -86,6 +86,15 @@ JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameTextDone)(JNIEnv*, jobject) {
     JniEntryGuard::run("gameTextDone", [] { NativeGame::shared().textDone(); });
 }
 
+JNIEXPORT jint JNICALL ZINTRA_HOST_ENTRY(gameChargeExchange)(JNIEnv* env, jobject,
+                                                             jstring productId) {
+    constexpr jint kCannotTell = -1;
+    return JniEntryGuard::run("gameChargeExchange", kCannotTell, [&] {
+        const auto word = NativeGame::shared().chargeExchange(jstringTostring(env, productId));
+        return word ? static_cast<jint>(*word) : kCannotTell;
+    });
+}
+
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gamePause)(JNIEnv*, jobject) {
     JniEntryGuard::run("gamePause", [] { NativeGame::shared().pause(); });
 }

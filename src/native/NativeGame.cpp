@@ -17,12 +17,14 @@
 #include "engine/services/ProfileLock.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/ui/TextInput.h"
 #include "game/ZintraApp.h"
 #include "platform/HostBridge.h"
 #include "platform/jni/HostActivity.h"
 #include "platform/jni/JniHostBridge.h"
 #include "platform/jni/JniManager.h"
+#include "ui/PopViewManage.h"
 
 namespace {
 
@@ -222,6 +224,31 @@ void NativeGame::textDelete() {
 void NativeGame::textDone() {
     if (onEngineThread("gameTextDone") && !runner_->isPaused())
         zen::TextInput::shared().pressReturn();
+}
+
+std::optional<NativeGame::ChargeWord> NativeGame::chargeExchange(const std::string& productId) {
+    if (!onEngineThread("gameChargeExchange")) return std::nullopt;
+    if (!MYGAMESAPCE::isProfileReadable()) {
+        zen::logWarn(kTag, "the settings cannot be read; " + productId +
+                               " stays uncharged until a later start");
+        return std::nullopt;
+    }
+    switch (MYGAMESAPCE::chargeExchange(productId)) {
+        case MYGAMESAPCE::ExchangeCharge::Charged:
+            zen::logWarn(kTag, "recorded request for " + productId +
+                                   " was never charged; its price is taken now");
+            // The screen on show has the balance from before.
+            zen::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+                PopViewManage::kEventUpdateGems);
+            return ChargeWord::Taken;
+        case MYGAMESAPCE::ExchangeCharge::AlreadyPending:
+            return ChargeWord::TakenBefore;
+        case MYGAMESAPCE::ExchangeCharge::Refused:
+            zen::logWarn(kTag, "recorded request for " + productId +
+                                   " was never charged and cannot be now; refused");
+            return ChargeWord::Refused;
+    }
+    return std::nullopt;
 }
 
 void NativeGame::pause() {

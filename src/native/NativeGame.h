@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -72,6 +73,14 @@ public:
     void textInput(const std::string& utf8);
     void textDelete();
     void textDone();
+
+    // The game's word on a request the host's exchange service recorded but never heard charged
+    // (the host was ended between the two), as the desktop's service asks it at start: the price
+    // is taken now, it had been taken already, or the request is refused (no such card, or the
+    // gems are gone). Empty when the game cannot tell now (not running, or its settings cannot
+    // be read): the host asks again at a later start.
+    enum class ChargeWord { Taken = 0, TakenBefore = 1, Refused = 2 };
+    std::optional<ChargeWord> chargeExchange(const std::string& productId);
 
     void pause();
     void resume();

@@ -17,6 +17,8 @@
 #include "board/LevelData.h"
 #include "data/Economy.h"
 #include "data/SaveFile.h"
+#include "data/SettingAccess.h"
+#include "data/ShopConfig.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -328,6 +330,27 @@ TEST_F(NativeGameJvmTest, TypedTextReachesTheFocusedEditBox) {
     ASSERT_TRUE(tapNode("Button_1"));
     frames(60);
     EXPECT_EQ(MYGAMESAPCE::getPlayerName(), "Zoë");
+}
+
+// The word a host's exchange service asks for at its start about a request it recorded and never
+// heard charged, as the desktop's service asks it.
+TEST_F(NativeGameJvmTest, TheGameSaysWhetherAnUnchargedRequestIsPaidFor) {
+    auto charge = [](const std::string& productId) {
+        jmethodID method = gEnv->GetStaticMethodID(gHost, "chargeExchange", "(Ljava/lang/String;)I");
+        const jint word = gEnv->CallStaticIntMethod(gHost, method, text(productId));
+        return jvmtest::noJavaException("chargeExchange") ? word : -100;
+    };
+    EXPECT_EQ(charge("lumo-zintra-newUser-1"), -1) << "no game running: it cannot tell";
+    ASSERT_TRUE(start());
+    frames(2);
+    const ShopConfig& card = MYGAMESAPCE::getShopConfigs()[0];
+    MYGAMESAPCE::setSettingOptionInt(SettingOption::numGems, card.gemPrice);
+    EXPECT_EQ(charge(card.productId), 0) << "taken now";
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0);
+    EXPECT_EQ(charge(card.productId), 1) << "taken before";
+    EXPECT_EQ(charge(MYGAMESAPCE::getShopConfigs()[1].productId), 2) << "the gems are gone";
+    EXPECT_EQ(charge("no-such-card"), 2);
+    EXPECT_EQ(MYGAMESAPCE::getGems(), 0);
 }
 
 TEST_F(NativeGameJvmTest, AFrameNeedsADirectBufferOfTheWholeSurface) {

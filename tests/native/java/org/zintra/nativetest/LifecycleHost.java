@@ -97,6 +97,10 @@ public final class LifecycleHost {
     public static void textInput(String text) { game().gameTextInput(text); }
     public static void textDelete() { game().gameTextDelete(); }
     public static void textDone() { game().gameTextDone(); }
+    public static int chargeExchange(String productId) {
+        return game().gameChargeExchange(productId);
+    }
+
     public static void pause() { game().gamePause(); }
     public static void resume() { game().gameResume(); }
     public static void shutdown() { game().gameShutdown(); }

@@ -135,6 +135,23 @@ public class ZintraActivity {
     /** The keyboard's done (enter) key: the entry ends, as the box's own button would end it. */
     public native void gameTextDone();
 
+    /** {@link #gameChargeExchange}: the game has taken the request's price now. */
+    public static final int CHARGE_TAKEN = 0;
+    /** {@link #gameChargeExchange}: the game had taken it already. */
+    public static final int CHARGE_TAKEN_BEFORE = 1;
+    /** {@link #gameChargeExchange}: no such card, or the gems are gone; drop the request. */
+    public static final int CHARGE_REFUSED = 2;
+    /** {@link #gameChargeExchange}: the game cannot tell now; ask again at a later start. */
+    public static final int CHARGE_UNKNOWN = -1;
+
+    /**
+     * For a host that keeps its own record of requests: the game's word on one it recorded as
+     * accepted but never heard {@link #exchangeCharged} for (the host was ended between the
+     * two). Called on the game's thread while it runs, before the host answers any exchange
+     * list; one of the CHARGE_ values.
+     */
+    public native int gameChargeExchange(String productId);
+
     /** The activity goes to the background: the clock, the music and the effects stop. */
     public native void gamePause();
 
