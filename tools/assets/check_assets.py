@@ -26,6 +26,7 @@ resource/main_ui_prop_refresh.png resource/main_ui_prop_wand.png resource/main_u
 resource/main_ui_word_resurrection.png resource/mall_google_1.png resource/mall_google_3.png
 resource/mall_once_amazon_cion.png resource/mall_once_bg.png resource/mall_paypal.png
 resource/mall_starbucks.png resource/mall_steam.png resource/mian_ui_icon_conis.png
+resource/shop_header_zh-Hans.png
 """.split()
 
 PATTERNS = [
