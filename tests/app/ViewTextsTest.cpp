@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -114,7 +113,14 @@ const std::vector<std::string> kUntranslated = {
 };
 
 // Words, not numbers or counts: "X20", "5/5" and "$2.00" need no translation.
-bool hasWords(const std::string& text) { return std::regex_search(text, std::regex("[A-Za-z]{2,}")); }
+bool hasWords(const std::string& text) {
+    int run = 0;  // Latin letters in a row
+    for (const unsigned char c : text) {
+        run = ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ? run + 1 : 0;
+        if (run >= 2) return true;
+    }
+    return false;
+}
 
 // Whether a text shown in Chinese still has English words in it: a made-up player name is the
 // player's, not the game's, and the untranslated names may stand inside a Chinese text.
