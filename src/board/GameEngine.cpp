@@ -355,7 +355,7 @@ void GameEngine::checkGameIsOver() {
     for (StarData*& d : starGrid_) {
         if (!d) continue;
         if (StarNode* node = d->star) {
-            if (pendingStars_.empty()) first = node;
+            if (!first) first = node;
             node->forgetData();
             pendingStars_.push_back(node);
         }

@@ -659,6 +659,11 @@ TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWit
             if (zen::testing::findVisibleNode(Director::getInstance()->getRunningScene(),
                                               "Button_yes"))
                 zen::testing::tapNode("Button_yes");  // the resume question: keep the run
+            // A group holding the chest star opens the chest, which holds the board: let it go
+            // (its reward would add gems the move did not earn).
+            if (zen::testing::findVisibleNode(Director::getInstance()->getRunningScene(),
+                                              "Text_giveup"))
+                zen::testing::tapNode("Text_giveup");
             if (!app.frame()) return nullptr;
         }
         return nullptr;
@@ -702,7 +707,10 @@ TEST_F(DesktopProgramTest, AMoveMadeBeforeTheWindowClosesIsThereAfterARestartWit
         ASSERT_TRUE(PlayScriptCommands::cellCentre(row, col, at, error)) << error;
         Director::getInstance()->getEventDispatcher().dispatchTouchBegan(0, at);
         Director::getInstance()->getEventDispatcher().dispatchTouchEnded(0, at);
-        ASSERT_NE(playable(app), nullptr);
+        // Settled, and saved: a large group or the chest star may put its reward up over the
+        // board, which is not taken (it would add gems the move did not earn).
+        for (int i = 0; i < 600 && play->isTouchLocked(); ++i) ASSERT_TRUE(app.frame());
+        ASSERT_FALSE(play->isTouchLocked());
         board.getSaveData(played.data());
         ASSERT_NE(played, dealt) << "the move was made";
         EXPECT_EQ(MYGAMESAPCE::getGems(), coinsRemoved);

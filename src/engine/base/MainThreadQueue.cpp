@@ -1,28 +1,10 @@
 // The main-thread hand-over queue.
 #include "engine/base/MainThreadQueue.h"
 
-#include <exception>
-#include <string>
-
-#include "engine/base/Log.h"
+#include "engine/base/Guarded.h"
 #include "engine/base/MainThread.h"
 
 namespace zen {
-
-namespace {
-
-// One throwing task must not cost the others their turn, nor the frame its end.
-void runGuarded(const MainThreadQueue::Task& task) {
-    try {
-        task();
-    } catch (const std::exception& e) {
-        logError("main-queue", std::string("task threw, carrying on: ") + e.what());
-    } catch (...) {
-        logError("main-queue", "task threw a non-standard exception, carrying on");
-    }
-}
-
-}  // namespace
 
 MainThreadQueue& MainThreadQueue::shared() {
     static MainThreadQueue queue;
@@ -42,7 +24,8 @@ size_t MainThreadQueue::drain() {
         std::lock_guard lock(mutex_);
         batch.swap(tasks_);
     }
-    for (auto& task : batch) runGuarded(task);
+    // One throwing task must not cost the others their turn, nor the frame its end.
+    for (auto& task : batch) runGuarded("main-queue", "task", task);
     return batch.size();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 
@@ -134,10 +135,16 @@ void ActionManager::update(float dt) {
         for (auto& [action, added] : actions) {
             if (added >= frame_) continue;  // started during this frame: first step next frame
             if (!isAlive(node.get(), action.get())) continue;
-            action->step(dt);
-            if (action->isDone() && isAlive(node.get(), action.get())) {
-                markDead(node.get(), action.get());
-                action->stop();
+            Node* target = node.get();
+            Action* running = action.get();
+            const bool stepped = runGuarded(
+                "actions", [target] { return "an action of node \"" + target->getName() + "\""; },
+                [running, dt] { running->step(dt); });
+            // One that threw stopped half-way through its step: it is dropped rather than
+            // stepped again into the same fault every frame. The node's other actions go on.
+            if ((!stepped || running->isDone()) && isAlive(target, running)) {
+                markDead(target, running);
+                runGuarded("actions", "stopping an action", [running] { running->stop(); });
             }
         }
         prune(node.get());

@@ -3,11 +3,24 @@
 
 #include <algorithm>
 
+#include "engine/base/Guarded.h"
+
 namespace zen {
 
 namespace {
+
 constexpr double kEpsilon = 1e-6;  // so that n steps of d seconds reach n × d despite rounding
+
+// A callback that throws is logged and keeps its schedule (its call is counted): the other
+// callbacks, the actions and the rest of the frame still run. `timerKey` is null for an update.
+void call(const Scheduler::Callback& fn, float dt, const std::string* timerKey) {
+    const auto what = [timerKey] {
+        return timerKey ? "timer \"" + *timerKey + "\"" : std::string("a per-frame update");
+    };
+    runGuarded("scheduler", what, [&] { fn(dt); });
 }
+
+}  // namespace
 
 void Scheduler::schedule(Callback fn, const void* owner, float interval, unsigned times, float delay,
                          bool paused, const std::string& key) {
@@ -103,7 +116,7 @@ void Scheduler::update(float dt) {
         return l->priority != r->priority ? l->priority < r->priority : l->order < r->order;
     });
     for (auto& u : updates)
-        if (u->alive && !pausedFor(u->owner)) u->fn(dt);
+        if (u->alive && !pausedFor(u->owner)) call(u->fn, dt, nullptr);
 
     std::vector<std::shared_ptr<Timer>> timers = timers_;
     for (auto& t : timers) {
@@ -116,19 +129,19 @@ void Scheduler::update(float dt) {
             const double since = first > 0 ? first : t->elapsed;
             t->elapsed -= first;
             ++t->fired;
-            t->fn(static_cast<float>(since));
+            call(t->fn, static_cast<float>(since), &t->key);
         } else if (t->interval == 0) {
             ++t->fired;
             const double since = t->elapsed;
             t->elapsed = 0;
-            t->fn(static_cast<float>(since));
+            call(t->fn, static_cast<float>(since), &t->key);
         }
         // Catch up whole intervals that fit into this frame (leftover time carries over).
         while (t->alive && t->interval > 0 && (t->times == kForever || t->fired < t->times) &&
                t->elapsed + kEpsilon >= t->interval && !pausedFor(t->owner)) {
             t->elapsed -= t->interval;
             ++t->fired;
-            t->fn(static_cast<float>(t->interval));
+            call(t->fn, static_cast<float>(t->interval), &t->key);
         }
         if (t->interval == 0 && t->started) t->elapsed = 0;
         if (t->alive && t->times != kForever && t->fired >= t->times) {

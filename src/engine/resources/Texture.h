@@ -8,7 +8,9 @@
 
 namespace zen {
 
-class Texture {
+// Shared through TexturePtr; a renderer keeps a weak handle beside its copy of the pixels, so
+// the copy goes as soon as the picture does.
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     // Reads the picture's size from the file (PNG, JPEG and GIF headers directly, anything else
     // through SDL_image); no window is needed. Null when the file is missing or not a picture.

@@ -526,6 +526,11 @@ void DesktopApp::injectText(const std::string& utf8) {
     }
 }
 
+void DesktopApp::screenshotNextFrame(const std::string& path) {
+    pendingShot_ = path;
+    shotFromScript_ = false;
+}
+
 bool DesktopApp::screenshot(const std::string& path) {
     // Written after this frame is drawn; the runner learns of a failure through the exit code.
     pendingShot_ = path;

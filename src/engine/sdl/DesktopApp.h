@@ -57,6 +57,10 @@ public:
     // replaces the first.
     void addScriptCommand(ScriptCommandShape shape, ScriptCommandRun run);
 
+    // The next frame is drawn (headless too) and written to `path` as a PNG, as a script's
+    // `screenshot` is; a picture that cannot be written sets exit code 1.
+    void screenshotNextFrame(const std::string& path);
+
     int exitCode() const { return exitCode_; }
     void requestQuit(int exitCode = 0) { quit(exitCode); }
 

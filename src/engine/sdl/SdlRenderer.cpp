@@ -85,7 +85,21 @@ void SdlRenderer::endFrame() {
     // A clipping group left open by a node that threw or returned early must not leak a target.
     while (!clips_.empty()) endClip();
     lastDrawCalls_ = drawCalls_;
+    // Counted in frames drawn, which a headless run makes only for a screenshot: pictures that
+    // are gone (every label that ever changed or left) are dropped at once, whatever the count.
+    dropCopiesOfGonePictures();
     if (frame_ % 60 == 0) evictUnused();
+}
+
+void SdlRenderer::dropCopiesOfGonePictures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.shared && it->second.picture.expired()) {
+            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 Vec2 SdlRenderer::toPixels(const Vec2& world) const {
@@ -114,6 +128,10 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     CachedTexture& c = textures_[texture.id()];
     c.lastFrame = frame_;
+    if (!c.shared) {
+        c.picture = texture.weak_from_this();
+        c.shared = !c.picture.expired();
+    }
     // A failure is remembered for that version only: a label re-rendered smaller, or pixels
     // replaced, get another try.
     if (c.failed && c.version == texture.version()) return nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +50,8 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
-    // Geometry calls issued in the last frame; textures held.
+    // Geometry calls issued in the last frame; textures held (a copy lasts while its picture
+    // lives and has been drawn in the last 600 frames).
     int drawCalls() const { return lastDrawCalls_; }
     size_t cachedTextures() const { return textures_.size(); }
     // Pictures sent to the GPU so far (loads and refreshes), to show what a frame costs.
@@ -61,6 +63,10 @@ private:
         uint64_t version = 0;
         uint64_t lastFrame = 0;
         bool failed = false;
+        // The picture this copies, when it is shared (a label's, a sprite's): once it is gone
+        // the copy can never be drawn again.
+        std::weak_ptr<const Texture> picture;
+        bool shared = false;
     };
     struct ClipGroup {
         bool inverted = false;
@@ -76,6 +82,7 @@ private:
     void compositeMask(const ClipGroup& group);
     void compositeMaskOnCpu(const ClipGroup& group);
     void evictUnused();
+    void dropCopiesOfGonePictures();
 
     SDL_Renderer* renderer_;
     int outW_ = 0, outH_ = 0;

@@ -3,13 +3,15 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <stdexcept>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/Layer.h"
+#include "engine/core/SceneTestBase.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/core/SceneTestBase.h"
 
 using namespace zen;
 using zen::testing::ProbeNode;
@@ -94,6 +96,78 @@ TEST_F(DirectorTest, QueuedTasksRunFirstAndTheirActionsStepOneFrameLater) {
                     "once");
     director()->advance(3.0 / 60);
     EXPECT_EQ(events, (std::vector<std::string>{"task@1", "timer@1", "action@2"}));
+}
+
+// What a timer, an update or an action throws costs one log line per throw: the rest of the frame
+// still runs (a later timer, another node's action, the pool's release), a repeating callback keeps
+// its schedule, and an action that threw is dropped instead of failing again every frame.
+TEST_F(DirectorTest, AThrowingTimerUpdateOrActionCostsOneLineAndTheFrameGoesOn) {
+    using Install = std::function<void(ProbeNode*, int&)>;
+    struct Case {
+        const char* name;
+        Install install;
+        int callsInThreeFrames;
+    };
+    const Case cases[] = {
+        {"per-frame timer",
+         [](ProbeNode* n, int& calls) {
+             n->schedule([&calls](float) { ++calls, throw std::runtime_error("tick failed"); }, 0,
+                         "tick");
+         },
+         3},
+        {"one-shot timer",
+         [](ProbeNode* n, int& calls) {
+             n->scheduleOnce([&calls](float) { ++calls, throw std::runtime_error("once failed"); },
+                             0, "once");
+         },
+         1},
+        {"per-frame update, non-standard throw",
+         [](ProbeNode* n, int& calls) {
+             director()->getScheduler().scheduleUpdate([&calls](float) { ++calls, throw 7; }, n, 0,
+                                                       false);
+         },
+         3},
+        {"call inside a sequence",
+         [](ProbeNode* n, int& calls) {
+             n->runAction(seq(call([&calls] { ++calls, throw std::runtime_error("call failed"); }),
+                              delay(1)));
+         },
+         1},
+        {"forever",
+         [](ProbeNode* n, int& calls) {
+             n->runAction(
+                 forever(seq(call([&calls] { ++calls, throw std::logic_error("loop failed"); }),
+                             delay(0.01f))));
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logLines.clear();
+        ProbeNode* thrower = addProbe();
+        ProbeNode* other = addProbe();
+        int calls = 0;
+        c.install(thrower, calls);
+        bool laterTimer = false, otherAction = false, orphanDestroyed = false;
+        other->scheduleOnce([&](float) { laterTimer = true; }, 0, "later");
+        other->runAction(call([&] { otherAction = true; }));
+        ProbeNode::create()->destroyed = &orphanDestroyed;  // nobody adopts it: freed at frame end
+
+        frame();
+        EXPECT_TRUE(laterTimer);
+        EXPECT_TRUE(orphanDestroyed);
+        frame();
+        EXPECT_TRUE(otherAction);
+        frame();
+        EXPECT_EQ(calls, c.callsInThreeFrames);
+        EXPECT_EQ(director()->getActionManager().getNumberOfRunningActions(thrower), 0u);
+        ASSERT_EQ(logLines.size(), size_t(c.callsInThreeFrames));
+        for (const std::string& line : logLines)
+            EXPECT_NE(line.find("threw"), std::string::npos) << line;
+        thrower->removeFromParent();
+        other->removeFromParent();
+        frame();
+    }
 }
 
 TEST_F(DirectorTest, PausedTimeIsNotReplayed) {

@@ -1,14 +1,16 @@
 // What the renderer puts on screen: sprites, labels, colour layers, cascades and inverted clipping,
 // checked pixel by pixel in a real window and in the headless off-screen renderer.
-#include "DesktopTestSupport.h"
-
+#include <algorithm>
+#include <string>
 #include <tuple>
 #include <utility>
 
+#include "DesktopTestSupport.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/resources/FontCache.h"
 #include "engine/resources/Texture.h"
 #include "engine/sdl/SdlWindow.h"
 
@@ -171,6 +173,49 @@ TEST_P(SdlRendererTest, TexturesAreSentOnceAndRefreshedOnlyWhenTheyChange) {
     EXPECT_EQ(r.sdlTexture(pending), nullptr);
     ASSERT_TRUE(pending.updatePixels(2, 2, std::vector<uint8_t>(16, 255)));
     EXPECT_NE(r.sdlTexture(pending), nullptr);
+}
+
+// Headless, frames are drawn only for screenshots, so an age in frames drawn can span hours of
+// play: the copy of a picture that is gone (a label that left, or changed) goes at the next frame
+// drawn, while a picture still alive keeps its copy through frames that do not show it.
+TEST_P(SdlRendererTest, CopiesOfPicturesThatAreGoneGoAtTheNextFrameDrawn) {
+    Scene* scene = nullptr;
+    Sprite* kept = nullptr;
+    SceneDelegate delegate([&](Scene* s) {
+        scene = s;
+        kept = Sprite::create(fixture("green64.png"));
+        kept->setPosition(400, 600);
+        s->addChild(kept);
+    });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    SdlRenderer& r = *app.renderer();
+    Director* director = Director::getInstance();
+    drawAndRead(app);
+    const size_t held = r.cachedTextures();
+    const uint64_t uploads = r.textureUploads();
+    kept->setVisible(false);
+
+    constexpr int kLabels = 200;
+    size_t most = 0;
+    for (int i = 0; i < kLabels; ++i) {
+        Label* score =
+            Label::createWithTTF(std::to_string(1000 + i), FontCache::fallbackFontPath(), 30);
+        score->setPosition(100, 300);
+        scene->addChild(score);
+        director->drawScene(r);
+        score->removeFromParent();
+        director->step(Director::kMaxStep);  // the frame ends: the removed label is freed
+        most = std::max(most, r.cachedTextures());
+    }
+    EXPECT_LE(most, held + 1) << "one label at a time is alive";
+    director->drawScene(r);
+    EXPECT_EQ(r.cachedTextures(), held);
+
+    kept->setVisible(true);
+    drawAndRead(app);
+    EXPECT_EQ(r.textureUploads(), uploads + kLabels)
+        << "the sprite's copy was kept, not sent again";
 }
 
 // A 1024-texel picture, red on its left half and blue on its right.
