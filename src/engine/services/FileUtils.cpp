@@ -141,6 +141,50 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() : assetRoot_(ZINTRA_ASSET_DIR), searchPaths_{""} {}
 
+std::vector<std::string> FileUtils::assetRootCandidates(const std::string& exePath) {
+    std::vector<std::string> candidates;
+    if (!exePath.empty()) {
+        const fs::path besideProgram = absoluteNormal(exePath).parent_path() / ".." / "share" / "zintra";
+        candidates.push_back(besideProgram.lexically_normal().string());
+    }
+    if (std::string build = ZINTRA_ASSET_DIR;
+        std::find(candidates.begin(), candidates.end(), build) == candidates.end())
+        candidates.push_back(build);
+    return candidates;
+}
+
+std::string FileUtils::firstAssetRoot(const std::vector<std::string>& candidates) {
+    for (const std::string& dir : candidates) {
+        struct stat layouts {};
+        if (isRegularFile(join(dir, "globalString-table.csv")) &&
+            ::stat(join(dir, "layouts").c_str(), &layouts) == 0 && S_ISDIR(layouts.st_mode))
+            return dir;
+    }
+    return {};
+}
+
+std::string FileUtils::executablePath() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+bool FileUtils::useProgramAssets(std::string& error) {
+    return useFirstAssetRoot(assetRootCandidates(executablePath()), error);
+}
+
+bool FileUtils::useFirstAssetRoot(const std::vector<std::string>& candidates, std::string& error) {
+    const std::string found = firstAssetRoot(candidates);
+    if (found.empty()) {
+        std::string tried;
+        for (const std::string& dir : candidates) tried += (tried.empty() ? "" : ", ") + dir;
+        error = "no game assets (globalString-table.csv and layouts/) in any of: " + tried;
+        return false;
+    }
+    setAssetRoot(found);
+    return true;
+}
+
 void FileUtils::setAssetRoot(const std::string& dir) {
     std::lock_guard lock(mutex_);
     assetRoot_ = dir;
