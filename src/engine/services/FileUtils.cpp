@@ -45,6 +45,11 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string envOrEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -144,7 +149,8 @@ FileUtils::FileUtils() : assetRoot_(ZINTRA_ASSET_DIR), searchPaths_{""} {}
 std::vector<std::string> FileUtils::assetRootCandidates(const std::string& exePath) {
     std::vector<std::string> candidates;
     if (!exePath.empty()) {
-        const fs::path besideProgram = absoluteNormal(exePath).parent_path() / ".." / "share" / "zintra";
+        const fs::path besideProgram =
+            absoluteNormal(exePath).parent_path() / ".." / "share" / "zintra";
         candidates.push_back(besideProgram.lexically_normal().string());
     }
     if (std::string build = ZINTRA_ASSET_DIR;
@@ -155,9 +161,7 @@ std::vector<std::string> FileUtils::assetRootCandidates(const std::string& exePa
 
 std::string FileUtils::firstAssetRoot(const std::vector<std::string>& candidates) {
     for (const std::string& dir : candidates) {
-        struct stat layouts {};
-        if (isRegularFile(join(dir, "globalString-table.csv")) &&
-            ::stat(join(dir, "layouts").c_str(), &layouts) == 0 && S_ISDIR(layouts.st_mode))
+        if (isRegularFile(join(dir, "globalString-table.csv")) && isDirectory(join(dir, "layouts")))
             return dir;
     }
     return {};
@@ -238,10 +242,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-bool FileUtils::isDirectoryExist(const std::string& path) const {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool FileUtils::isDirectoryExist(const std::string& path) const { return isDirectory(path); }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);

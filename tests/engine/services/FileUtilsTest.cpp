@@ -386,9 +386,11 @@ TEST_F(FileUtilsTest, ProgramAssetsAreLookedForBesideTheProgramThenInTheBuildTre
               (std::vector<std::string>{"/opt/zintra/share/zintra", build}));
     EXPECT_EQ(FileUtils::assetRootCandidates(""), (std::vector<std::string>{build}));
 
-    // Only a folder with both the text table and the layouts counts; a half-installed one is passed.
-    const std::string tableOnly = other.file("table-only"), layoutsOnly = other.file("layouts-only"),
-                      whole = other.file("whole"), layoutsFile = other.file("layouts-file");
+    // Only a folder with both the text table and the layouts counts: a half-installed one is not.
+    const std::string tableOnly = other.file("table-only");
+    const std::string layoutsOnly = other.file("layouts-only");
+    const std::string layoutsFile = other.file("layouts-file");
+    const std::string whole = other.file("whole");
     put(tableOnly + "/globalString-table.csv", "key,en\n");
     fs::create_directories(layoutsOnly + "/layouts");
     put(layoutsFile + "/globalString-table.csv", "key,en\n");
@@ -396,7 +398,8 @@ TEST_F(FileUtilsTest, ProgramAssetsAreLookedForBesideTheProgramThenInTheBuildTre
     put(whole + "/globalString-table.csv", "key,en\n");
     fs::create_directories(whole + "/layouts");
     const std::string missing = other.file("missing");
-    EXPECT_EQ(FileUtils::firstAssetRoot({missing, tableOnly, layoutsOnly, layoutsFile, whole}), whole);
+    EXPECT_EQ(FileUtils::firstAssetRoot({missing, tableOnly, layoutsOnly, layoutsFile, whole}),
+              whole);
     EXPECT_EQ(FileUtils::firstAssetRoot({missing, tableOnly, layoutsOnly, layoutsFile}), "");
     EXPECT_EQ(FileUtils::firstAssetRoot({}), "");
 }
