@@ -129,6 +129,14 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
         return 2;
     }
 
+    // Installed or in the build tree, the program finds its pictures and texts from any folder.
+    std::string assetError;
+    if (!zen::FileUtils::getInstance()->useProgramAssets(assetError)) {
+        zen::logError("app", assetError);
+        return 1;
+    }
+    zen::logInfo("app", "assets from " + zen::FileUtils::getInstance()->getAssetRoot());
+
     // The data folder is chosen and locked before anything in it is opened: a second game on it
     // would lose gems and requests to the first one's writes.
     std::string dataError;

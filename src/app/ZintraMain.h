@@ -19,8 +19,9 @@ public:
     static constexpr int kAlreadyRunning = 3;
 
     // Runs the program on the arguments after its name and returns its exit code: 0, 1 when the
-    // game fails, 2 for a bad command line (one line on `err`), kAlreadyRunning when another
-    // game holds the data folder (one line on `err`; with a window, after the window closes).
+    // game fails or finds no assets (one log line naming the folders tried), 2 for a bad command
+    // line (one line on `err`), kAlreadyRunning when another game holds the data folder (one line
+    // on `err`; with a window, after the window closes).
     static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const std::string& version);
 

@@ -1,10 +1,10 @@
 // The e-mail popup: the address box, its check, and the exchange request with its answer.
 #include "cashout/EmailView.h"
 
-#include <cstdio>
 #include <regex>
 
 #include "data/Economy.h"
+#include "data/LocalLanguage.h"
 #include "engine/core/Director.h"
 #include "engine/layout/TextFieldPlaceholder.h"
 #include "engine/nodes/Sprite.h"
@@ -57,7 +57,7 @@ void EmailView::placeEditBox() {
     editBox_ = FieldEditBox::replace(rootNode, textField_,
                                      {kBoxFrame, kFontSize, kTextColour, kMaxLength, {0.0f, 0.5f}});
     editBox_->setInputMode(zen::EditBox::InputMode::EmailAddress);
-    editBox_->setPlaceHolder(kPlaceholder);
+    editBox_->setPlaceHolder(LocalLanguage::get(kPlaceholder));
     editBox_->setText("");
 }
 
@@ -94,9 +94,8 @@ void EmailView::c_yes() {
     // Copied now: the box may change while the service answers.
     const std::string address = editBox_->getText();
     if (!STLCheck(kAddressPattern, address)) {
-        char toast[64];
-        std::snprintf(toast, sizeof toast, kFormatIncorrect, kFieldName);
-        PopViewManage::getInstance()->pushTip(toast);
+        PopViewManage::getInstance()->pushTip(
+            LocalLanguage::get(kFormatIncorrect, {{"{p1}", LocalLanguage::get(kFieldName)}}));
         return;
     }
     busy_ = true;
@@ -111,10 +110,10 @@ void EmailView::onAnswer(bool paid) {
     busy_ = false;
     PopViewManage* stack = PopViewManage::getInstance();
     if (!paid) {
-        stack->pushTipOnscene(kFailToast);
+        stack->pushTipOnscene(LocalLanguage::get(kFailToast));
         return;
     }
-    stack->pushTipOnscene(kSuccessToast);
+    stack->pushTipOnscene(LocalLanguage::get(kSuccessToast));
     if (acceptButton_) acceptButton_->setTouchEnabled(false);
     // The callback reaches the popup beneath; this one stays alive until it has closed itself.
     zen::RefPtr<EmailView> keep(this);

@@ -33,7 +33,8 @@ public:
     static constexpr const char* kAddressPattern =
         "^[A-Za-z0-9_%+-]+(\\.[A-Za-z0-9_%+-]+)*"
         "@([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?\\.)+[A-Za-z]{2,}$";
-    static constexpr const char* kFormatIncorrect = "%s format is incorrect.";
+    // The field's name goes in place of {p1}.
+    static constexpr const char* kFormatIncorrect = "{p1} format is incorrect.";
     static constexpr const char* kFieldName = "Email";
     static constexpr const char* kFailToast = "Exchange fail !";
     static constexpr const char* kSuccessToast = "Exchange success !";

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "cashout/FailView.h"
+#include "data/LocalLanguage.h"
 #include "data/ShopConfig.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
@@ -165,7 +166,7 @@ std::string ExchangeListView::statusText(int32_t status) {
     static const char* const texts[] = {"Not",    "Redeeming",  "Success",
                                         "Failed", "Terminated", "Agree"};
     if (status < 0 || status > 5) return {};
-    return texts[status];
+    return LocalLanguage::get(texts[status]);
 }
 
 std::string ExchangeListView::dateText(double seconds) {

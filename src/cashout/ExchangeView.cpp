@@ -5,6 +5,7 @@
 
 #include "cashout/EmailView.h"
 #include "data/Economy.h"
+#include "data/LocalLanguage.h"
 #include "data/SettingAccess.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -108,7 +109,7 @@ void ExchangeView::onAcceptTapped() {
         return;
     }
     if (!meetsAll(currentStanding())) {
-        PopViewManage::getInstance()->pushTip(kNotCompleteToast);
+        PopViewManage::getInstance()->pushTip(LocalLanguage::get(kNotCompleteToast));
         return;
     }
     EmailView* email = EmailView::create();

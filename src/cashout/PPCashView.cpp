@@ -1,6 +1,7 @@
 // The PP cash teaser and the tip its cash-out button opens.
 #include "cashout/PPCashView.h"
 
+#include "data/LocalLanguage.h"
 #include "dialogs/TipsView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -14,7 +15,7 @@ PPCashView::PPCashView() {
 }
 
 void PPCashView::onUILoaded() {
-    teaserText_->setString(kTeaserText);
+    teaserText_->setString(LocalLanguage::get(kTeaserText));
     cashOutButton_->addClickEventListener([this](zen::Widget*) { onCashOutTapped(); });
     closeButton_->addClickEventListener([this](zen::Widget* sender) { closeView(sender); });
 }
@@ -27,7 +28,7 @@ void PPCashView::onEnter() {
 void PPCashView::onCashOutTapped() {
     TipsView* tip = TipsView::create();
     if (!tip) return;
-    tip->setContent(kNotEnoughText);
+    tip->setContent(LocalLanguage::get(kNotEnoughText));
     tip->setBtnNum(1, true);
     // Captures nothing of this view, which stays open under the tip: answering takes only the tip
     // away. The tip's shade swallows taps, so nothing beneath can close it first.

@@ -6,10 +6,13 @@
 #include "cashout/ExchangeListView.h"
 #include "cashout/ExchangeView.h"
 #include "data/Economy.h"
+#include "data/LocalLanguage.h"
 #include "data/ShopConfig.h"
 #include "data/Sound.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "platform/MoxuManager.h"
@@ -31,11 +34,29 @@ void fadeButton(zen::Widget* button, float seconds, unsigned char opacity) {
     button->runAction(zen::tagged(zen::fadeTo(seconds, opacity), kFadeActionTag));
 }
 
+// The header's words are drawn into its picture, so every language but English has its own,
+// named after its text column.
+constexpr const char* kHeaderPicturePrefix = "resource/shop_header_";
+
 std::string cellName(int c) { return "mall_bg_" + std::to_string(c); }
 
 template <class T>
 T* descendant(const zen::Node* parent, const std::string& name) {
     return parent ? dynamic_cast<T*>(parent->findDescendantByName(name)) : nullptr;
+}
+
+// Without a picture of its own, a language keeps the English header rather than a blank one.
+void showHeaderInLanguage(zen::ImageView* header) {
+    const std::string code =
+        LocalLanguage::getLangStr(LocalLanguage::getInstance()->getCurLanguage());
+    if (!header || code.empty() || code == LocalLanguage::getLangStr(LocalLanguage::kEnglish))
+        return;
+    const std::string picture = kHeaderPicturePrefix + code + ".png";
+    if (!zen::FileUtils::getInstance()->isFileExist(picture)) {
+        zen::logWarn("shop", "no " + picture + "; the header shows in English");
+        return;
+    }
+    header->loadTexture(picture, zen::TextureResType::Local);
 }
 
 }  // namespace
@@ -59,6 +80,7 @@ ShopView::ShopView() {
 void ShopView::onUILoaded() {
     list_ = dynamic_cast<zen::ListView*>(getNodeByName("ListView_1"));
     if (!list_) zen::logError("shop", "ShopView.csb has no list 'ListView_1'; no cards shown");
+    if (list_) showHeaderInLanguage(descendant<zen::ImageView>(list_->getItem(0), "Image_header"));
     if (backButton_)
         backButton_->addClickEventListener([this](zen::Widget* sender) { closeView(sender); });
     if (historyButton_)
@@ -140,7 +162,7 @@ void ShopView::fillRow(zen::Widget* row, int r) {
         }
         // The row's last card decides its title and background.
         if (title)
-            title->setString(option.isNewUser ? kNoviceTitle
+            title->setString(option.isNewUser ? LocalLanguage::get(kNoviceTitle)
                                               : MYGAMESAPCE::getShopCardName(option.cardType));
         if (background)
             background->setSpriteFrame(option.isNewUser ? kNoviceRowPicture : kRowPicture);
@@ -180,7 +202,7 @@ void ShopView::onBuyTapped(int k) {
         return;
     }
     if (MYGAMESAPCE::getGems() < option.gemPrice) {
-        PopViewManage::getInstance()->pushTip(kNotEnoughGemsToast);
+        PopViewManage::getInstance()->pushTip(LocalLanguage::get(kNotEnoughGemsToast));
         return;
     }
     ExchangeView* exchange = ExchangeView::create();

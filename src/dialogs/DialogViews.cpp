@@ -1,6 +1,7 @@
 // Adds the small dialogs to the catalogue of views the program can open by name.
 #include "dialogs/DialogViews.h"
 
+#include "data/LocalLanguage.h"
 #include "dialogs/ExitRateLayer.h"
 #include "dialogs/HelpView.h"
 #include "dialogs/OpinionView.h"
@@ -14,7 +15,7 @@ constexpr const char* kSampleQuestion = "Do you want to continue?";
 zen::Node* sampleTips() {
     TipsView* view = TipsView::create();
     if (!view) return nullptr;
-    view->setContent(kSampleQuestion);
+    view->setContent(LocalLanguage::get(kSampleQuestion));
     view->set([](bool) { PopViewManage::getInstance()->popView(); });
     return view;
 }

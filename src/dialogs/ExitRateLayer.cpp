@@ -1,6 +1,7 @@
 // The rate-the-game popup.
 #include "dialogs/ExitRateLayer.h"
 
+#include "data/LocalLanguage.h"
 #include "data/SettingAccess.h"
 #include "dialogs/OpinionView.h"
 #include "engine/actions/Actions.h"
@@ -91,7 +92,7 @@ void ExitRateLayer::showRating() {
 
 void ExitRateLayer::onSubmitTapped() {
     if (rating_ == 0) {
-        PopViewManage::getInstance()->pushTipOnscene(kRateFirstToast);
+        PopViewManage::getInstance()->pushTipOnscene(LocalLanguage::get(kRateFirstToast));
         return;
     }
     if (rating_ >= kStoreRating) {

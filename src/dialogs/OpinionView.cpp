@@ -1,6 +1,7 @@
 // The feedback box.
 #include "dialogs/OpinionView.h"
 
+#include "data/LocalLanguage.h"
 #include "engine/layout/TextFieldPlaceholder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
@@ -35,11 +36,11 @@ void OpinionView::placeEditBox() {
         rootNode, textField_,
         {kBoxFrame, kFontSize, kTextColour, kMaxLength, textField_->getAnchorPoint()});
     editBox_->setPlaceHolder(kPlaceholder);
-    editBox_->setStartText(kStartText);
+    editBox_->setStartText(LocalLanguage::get(kStartText));
 }
 
 void OpinionView::onConfirmTapped() {
     if (editBox_->getText().empty()) return;
     closeView(yesButton_);
-    PopViewManage::getInstance()->pushTipOnscene(kThanksToast);
+    PopViewManage::getInstance()->pushTipOnscene(LocalLanguage::get(kThanksToast));
 }

@@ -4,6 +4,7 @@
 
 #include "data/BoardServices.h"
 #include "data/Economy.h"
+#include "data/LocalLanguage.h"
 #include "data/SettingAccess.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -33,9 +34,11 @@ bool ZintraApp::applicationDidFinishLaunching() {
     // The economy's grants reach the analytics log from the first one on.
     AnalyticsLogSink::install();
     if (installHost_) installHost_();
-    // The host's "not ready" and similar notices reach the player as the game's own toasts.
-    AndroidMoxuSDK::setToastSink(
-        [](const std::string& text) { PopViewManage::getInstance()->pushTipOnscene(text); });
+    // The host's "not ready" and similar notices reach the player as the game's own toasts,
+    // in the language the game plays in.
+    AndroidMoxuSDK::setToastSink([](const std::string& text) {
+        PopViewManage::getInstance()->pushTipOnscene(LocalLanguage::get(text));
+    });
     // Until the answer comes the cash features stay off; the home screen polls for it.
     MoxuManager::init(&ZintraApp::onSdkInitialised);
     // A store that is locked or unreadable now is read as soon as it can be, and writes a lock

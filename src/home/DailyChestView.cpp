@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/Economy.h"
+#include "data/LocalLanguage.h"
 #include "data/SettingAccess.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
@@ -59,7 +60,7 @@ bool DailyChestView::hasOneClosed() { return oneClosed(); }
 
 void DailyChestView::onUILoaded() {
     showGems();
-    if (timeText) timeText->setString(kTapToOpen);
+    if (timeText) timeText->setString(LocalLanguage::get(kTapToOpen));
     updateTime();
     if (backButton) backButton->addClickEventListener([this](zen::Widget*) { onBackTapped(); });
     if (freeChestButton)
@@ -86,13 +87,13 @@ void DailyChestView::updateTime() {
     if (!MYGAMESAPCE::isBeforeToday(
             MYGAMESAPCE::getSettingOptionString(SettingOption::simpleChestOpenTime))) {
         if (MYGAMESAPCE::getSettingOptionInt(SettingOption::simpleChestNum, 0) > 0 && timeText) {
-            timeText->setString(kResetTomorrow);
+            timeText->setString(LocalLanguage::get(kResetTomorrow));
             timeText->setScale(kTimeNoteScale);
         }
         return;
     }
     if (timeText) {
-        timeText->setString(kTapToOpen);
+        timeText->setString(LocalLanguage::get(kTapToOpen));
         timeText->setScale(1.0f);
     }
     MYGAMESAPCE::setSettingOptionString(SettingOption::simpleChestOpenTime, nowText());
@@ -199,7 +200,7 @@ void DailyChestView::showVideoChestsLeft() {
         return;
     }
     if (videoText) {
-        videoText->setString(kResetTomorrow);
+        videoText->setString(LocalLanguage::get(kResetTomorrow));
         videoText->setScale(kVideoNoteScale);
     }
     if (videoBadge) videoBadge->setVisible(false);

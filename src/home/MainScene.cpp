@@ -563,7 +563,7 @@ void MainScene::c_theme(zen::Node* /*sender*/) {
 void MainScene::unLockTheme() {
     const int n = PopViewManage::getInstance()->getCurTheme();
     if (!MYGAMESAPCE::IsCanThemeUnlock(n)) {
-        PopViewManage::getInstance()->pushTip(kLockedThemeTip);
+        PopViewManage::getInstance()->pushTip(LocalLanguage::get(kLockedThemeTip));
         return;
     }
     MYGAMESAPCE::setThemeUnlock(n);

@@ -8,6 +8,7 @@
 #include "board/RandomSources.h"
 #include "board/RandomTools.h"
 #include "data/Economy.h"
+#include "data/LocalLanguage.h"
 #include "data/SettingAccess.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/base/Clock.h"
@@ -44,10 +45,9 @@ bool& closedThisRun() {
 }
 
 std::string spinsLeftLabel(int used) {
-    char text[32];
-    std::snprintf(text, sizeof text, "Spin(%d/%d)", SpinView::kSpinsPerDay - used,
-                  SpinView::kSpinsPerDay);
-    return text;
+    return LocalLanguage::get("Spin({p1}/{p2})",
+                              {{"{p1}", std::to_string(SpinView::kSpinsPerDay - used)},
+                               {"{p2}", std::to_string(SpinView::kSpinsPerDay)}});
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ float SpinView::targetAngleFor(int result) {
 
 void SpinView::spinStart() {
     if (used_ >= kSpinsPerDay) {
-        PopViewManage::getInstance()->pushTip(kUsedUpTip);
+        PopViewManage::getInstance()->pushTip(LocalLanguage::get(kUsedUpTip));
         return;
     }
     if (prizePool_.empty()) {

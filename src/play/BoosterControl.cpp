@@ -88,7 +88,8 @@ void BoosterControl::updateStock() {
     for (size_t k = 0; k < c_.countTexts.size(); ++k) {
         if (c_.countTexts[k]) {
             const int owned = MYGAMESAPCE::getSettingOptionInt(kItemOptions[k]);
-            c_.countTexts[k]->setString(owned < 1 ? "Free" : std::to_string(owned));
+            c_.countTexts[k]->setString(owned < 1 ? LocalLanguage::get("Free")
+                                                  : std::to_string(owned));
             c_.countTexts[k]->setVisible(true);
         }
         if (c_.priceTexts[k] && c_.priceTexts[k]->getParent())
@@ -139,7 +140,7 @@ void BoosterControl::offer(int index) {
                                    " stays out of stock");
         return;
     }
-    offer->setContent(info.offer);
+    offer->setContent(LocalLanguage::get(info.offer));
     offer->setRewardName(info.rewardName);
     offer->setIcon(info.icon);
     offer->set([owner = owner_, this, index](bool obtained) {

@@ -1,6 +1,7 @@
 // The question a restored run opens with on the play screen.
 #include "play/ResumeQuestion.h"
 
+#include "data/LocalLanguage.h"
 #include "dialogs/TipsView.h"
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
@@ -20,7 +21,7 @@ void ResumeQuestion::ask() {
         session_.endBoardIfStuck();
         return;
     }
-    tips->setContent(kQuestion);
+    tips->setContent(LocalLanguage::get(kQuestion));
     tips->setCloseBtnVB(false);
     tips->set([owner = owner_, this](bool keep) {
         if (!owner.get()) return;

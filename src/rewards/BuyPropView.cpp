@@ -2,6 +2,7 @@
 #include "rewards/BuyPropView.h"
 
 #include "data/Economy.h"
+#include "data/LocalLanguage.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "platform/MoxuManager.h"
@@ -70,7 +71,7 @@ void BuyPropView::onVideoWatched() {
 
 void BuyPropView::onPayTapped() {
     if (MYGAMESAPCE::getGems() < kGemPrice) {
-        PopViewManage::getInstance()->pushTip(kNotEnoughGemsToast);
+        PopViewManage::getInstance()->pushTip(LocalLanguage::get(kNotEnoughGemsToast));
         return;
     }
     MYGAMESAPCE::gemsReduce(kGemPrice);

@@ -6,6 +6,7 @@
 
 #include "data/Economy.h"
 #include "data/FlyInEffects.h"
+#include "data/LocalLanguage.h"
 #include "data/SettingAccess.h"
 #include "dialogs/TipsView.h"
 #include "engine/nodes/SkeletonNode.h"
@@ -211,7 +212,7 @@ void OpenRewardView::onCloseTapped() {
     if (!tips) return;  // the loader has said why; the player can still collect
     tips->setCloseBtnVB(true);
     tips->setBtnNum(1, false);
-    tips->setContent(kLeaveQuestion);
+    tips->setContent(LocalLanguage::get(kLeaveQuestion));
     auto self = weakSelf<OpenRewardView>();
     tips->set([self](bool leave) {
         PopViewManage::getInstance()->popView();

@@ -1,6 +1,7 @@
 // Adds the reward popups to the catalogue of views the program can open by name.
 #include "rewards/RewardViews.h"
 
+#include "data/LocalLanguage.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
 #include "platform/SceneEventTable.h"
@@ -43,7 +44,7 @@ zen::Node* sampleItem() {
 zen::Node* sampleBuyProp() {
     BuyPropView* view = BuyPropView::create();
     if (!view) return nullptr;
-    view->setContent(kSampleBoosterText);
+    view->setContent(LocalLanguage::get(kSampleBoosterText));
     view->setRewardName(kSampleBoosterName);
     view->setIcon(kSampleBoosterIcon);
     return view;

@@ -5,6 +5,7 @@
 
 #include "data/Economy.h"
 #include "data/FlyInEffects.h"
+#include "data/LocalLanguage.h"
 #include "data/SettingAccess.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr int kDefaultBestLevel = 1;
 
 std::string formatLevel(int level) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "level %d", level);
-    return buffer;
+    return LocalLanguage::get("level {p1}", {{"{p1}", std::to_string(level)}});
 }
 
 std::string formatPP(float amount) {

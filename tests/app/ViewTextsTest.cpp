@@ -1,28 +1,44 @@
-// Every view the program can open, in each language the game has: every text fits its box, every
-// key the view asks for has its text, and in Chinese no layout text is left in English.
+// Every view the program can open, in each language the game has, as it opens and in the states it
+// reaches later: every text fits its box, every key the view asks for has its text, and in Chinese
+// no English word is left but names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/OpenViewScene.h"
 #include "app/ZintraMain.h"
+#include "cashout/EmailView.h"
+#include "cashout/ExchangeListView.h"
+#include "cashout/ExchangeView.h"
+#include "cashout/ShopView.h"
+#include "data/Economy.h"
 #include "data/LocalLanguage.h"
+#include "data/PlayerNames.h"
 #include "data/SettingAccess.h"
+#include "dialogs/ExitRateLayer.h"
+#include "dialogs/OpinionView.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "engine/testing/NodeFinder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "platform/AndroidMoxuSDK.h"
+#include "rewards/BuyPropView.h"
 #include "ui/ViewCatalog.h"
 
 namespace fs = std::filesystem;
@@ -88,12 +104,13 @@ std::set<std::string> layoutTexts() {
     return texts;
 }
 
-// Texts the views set themselves from fixed English (a booster's sample tip, the chest's call to
-// tap, the e-mail placeholder, the free booster count, a card's brand, the spin and task counts):
-// they show in English until those views look them up too.
-const std::set<std::string> kSetInEnglishByTheirViews = {
-    "Change the color of a block.", "Tap to open!", "Enter email", "Free", "Amazon", "Spin(5/5)",
-    "level 3", "level 1"};
+// Words that stay as they are in every language, each with why.
+const std::vector<std::string> kUntranslated = {
+    // The game's own name.
+    "Zintra",
+    // The gift cards' brands, printed on the cards as they are.
+    "Amazon", "Google", "PayPal", "Starbucks", "Steam",
+};
 
 // Words, not numbers or counts: "X20", "5/5" and "$2.00" need no translation.
 bool hasWords(const std::string& text) {
@@ -103,6 +120,95 @@ bool hasWords(const std::string& text) {
         if (run >= 2) return true;
     }
     return false;
+}
+
+// Whether a text shown in Chinese still has English words in it: a made-up player name is the
+// player's, not the game's, and the untranslated names may stand inside a Chinese text.
+bool showsEnglish(std::string text) {
+    for (const std::string_view name : MYGAMESAPCE::getPlayerNames())
+        if (text == name) return false;
+    for (const std::string& word : kUntranslated)
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
+            text.erase(at, word.size());
+    return hasWords(text);
+}
+
+template <class T>
+T* firstOf(zen::Node* node) {
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (const auto& child : node->getChildren())
+        if (T* found = firstOf<T>(child.get())) return found;
+    return nullptr;
+}
+
+// A view in a state it only reaches later in a day or a session: what the settings hold before it
+// opens, what the player (or the host) does once it is open, and a text it must then show.
+struct LaterState {
+    const char* view;
+    const char* state;
+    std::function<void()> before;
+    std::function<void()> after;
+    std::function<std::string()> shows;
+};
+
+std::string text(const std::string& key) { return LocalLanguage::get(key); }
+
+// A fixed moment, so the day the settings were stamped with is today at every step.
+constexpr double kNoon = 1766491200.0;
+
+const std::vector<LaterState>& laterStates() {
+    using zen::testing::tapNode;
+    static const std::vector<LaterState> states = {
+        {"DailyChestView", "every chest of the day opened",
+         [] {
+             MYGAMESAPCE::setSettingOptionString(SettingOption::simpleChestOpenTime,
+                                                 MYGAMESAPCE::timeText(kNoon));
+             MYGAMESAPCE::setSettingOptionInt(SettingOption::simpleChestNum, 1);
+             MYGAMESAPCE::setSettingOptionInt(SettingOption::goldChestNum, 5);
+         },
+         [] {}, [] { return text("Reset tomorrow"); }},
+        {"SpinView", "every spin of the day used, and the wheel tapped",
+         [] {
+             MYGAMESAPCE::setSettingOptionString(SettingOption::spinCurTime,
+                                                 MYGAMESAPCE::timeText(kNoon));
+             MYGAMESAPCE::setSettingOptionInt(SettingOption::spinCount, 5);
+         },
+         [] { tapNode("spinButton"); }, [] { return text("Reset tomorrow!"); }},
+        {"ExchangeListView", "a request in each state", [] {},
+         [] {
+             std::string records;
+             for (int status = 0; status <= 5; ++status)
+                 records +=
+                     std::string(status ? "," : "") +
+                     R"({"taskId":"lumo-zintra-newUser-1","cashType":"Amazon","exchangeAmount":1,)"
+                     R"("exchangeStatus":)" +
+                     std::to_string(status) + R"(,"exchangeTime":1766491200000})";
+             AndroidMoxuSDK::onExchangeListAllCall(R"({"code":0,"data":[)" + records + "]}");
+         },
+         [] { return ExchangeListView::statusText(4); }},
+        {"ShopView", "a card tapped without the gems for it", [] {}, [] { tapNode("Button_buy"); },
+         [] { return text(ShopView::kNotEnoughGemsToast); }},
+        {"ExchangeView", "redeemed before the conditions are met", [] {},
+         [] { tapNode("Button_accept"); }, [] { return text(ExchangeView::kNotCompleteToast); }},
+        {"EmailView", "sent with an address of the wrong form", [] {},
+         [] {
+             if (auto* edit =
+                     firstOf<zen::EditBox>(zen::Director::getInstance()->getRunningScene()))
+                 edit->setText("1@2");
+             tapNode("Button_accept");
+         },
+         [] {
+             return LocalLanguage::get(EmailView::kFormatIncorrect,
+                                       {{"{p1}", text(EmailView::kFieldName)}});
+         }},
+        {"BuyPropView", "paid for without the gems", [] {}, [] { tapNode("Button_yes"); },
+         [] { return text(BuyPropView::kNotEnoughGemsToast); }},
+        {"ExitRateLayer", "rated without a star", [] {}, [] { tapNode("Button_yes"); },
+         [] { return text(ExitRateLayer::kRateFirstToast); }},
+        {"OpinionView", "sent as it opened", [] {}, [] { tapNode("Button_yes"); },
+         [] { return text(OpinionView::kThanksToast); }},
+    };
+    return states;
 }
 
 class ViewTextsTest : public ::testing::TestWithParam<AllLanguage> {
@@ -117,6 +223,7 @@ protected:
         LocalLanguage::setAskedLanguage(GetParam());
     }
     void TearDown() override {
+        zen::Clock::resetNowSource();
         LocalLanguage::setAskedLanguage(LocalLanguage::kNoLanguage);
         LocalLanguage::getInstance()->unload();
         zen::Director::getInstance()->reset();
@@ -175,24 +282,30 @@ protected:
         for (const auto& child : node->getChildren()) checkLabels(child.get(), faults, shown);
     }
 
-    std::string dir_;
-};
-
-TEST_P(ViewTextsTest, EveryViewsTextsFitTheirBoxesAndHaveTheirKeys) {
-    const AllLanguage language = GetParam();
-    ViewCatalog catalog;
-    ZintraMain::registerViews(catalog);
-    const std::set<std::string> fromLayouts = layoutTexts();
-    for (const std::string& name : catalog.names()) {
-        SCOPED_TRACE(name);
+    // Opens the view as `zintra --open` does on a fresh store that `before` has written to, lets
+    // `after` act on it, and fails on every text that leaves its box, every key without a text and,
+    // in Chinese, every English word left; returns the texts shown.
+    std::vector<std::string> openAndCheck(const ViewCatalog& catalog, const std::string& name,
+                                          const std::function<void()>& before,
+                                          const std::function<void()>& after) {
+        const AllLanguage language = GetParam();
+        static const std::set<std::string> fromLayouts = layoutTexts();
         zen::Director::getInstance()->reset();
-        zen::UserDefault::openInstanceAt(dir_ + "/" + name + ".sqlite");
+        zen::UserDefault::openInstanceAt(dir_ + "/" + name + std::to_string(++opened_) + ".sqlite");
+        if (before) before();
         LocalLanguage::getInstance()->unload();
         OpenViewScene* scene = OpenViewScene::create(catalog, name);
-        ASSERT_NE(scene, nullptr);
+        if (!scene) {
+            ADD_FAILURE() << name << " does not open";
+            return {};
+        }
         zen::Director::getInstance()->runWithScene(scene);
         zen::Director::getInstance()->advance(ZintraMain::kOpenScreenshotAfter);
-        ASSERT_EQ(LocalLanguage::getInstance()->getCurLanguage(), language);
+        if (after) {
+            after();
+            zen::Director::getInstance()->advance(kAfterActing);
+        }
+        EXPECT_EQ(LocalLanguage::getInstance()->getCurLanguage(), language);
 
         std::vector<std::string> faults, shown;
         checkLabels(scene, faults, shown);
@@ -202,10 +315,40 @@ TEST_P(ViewTextsTest, EveryViewsTextsFitTheirBoxesAndHaveTheirKeys) {
         if (language == LocalLanguage::kSimplifiedChinese) {
             for (std::string text : shown) {
                 text.erase(0, text.find_first_not_of(' '));
-                if (fromLayouts.count(text) && hasWords(text) && !kSetInEnglishByTheirViews.count(text))
-                    ADD_FAILURE() << "layout text \"" << text << "\" shows in English";
+                if (showsEnglish(text))
+                    ADD_FAILURE() << (fromLayouts.count(text) ? "layout" : "code") << " text \""
+                                  << text << "\" shows in English";
             }
         }
+        return shown;
+    }
+
+    // Long enough for a popup or a toast to have grown in, short of a toast going away.
+    static constexpr double kAfterActing = 0.5;
+
+    std::string dir_;
+    int opened_ = 0;
+};
+
+TEST_P(ViewTextsTest, EveryViewsTextsFitTheirBoxesAndHaveTheirKeys) {
+    ViewCatalog catalog;
+    ZintraMain::registerViews(catalog);
+    for (const std::string& name : catalog.names()) {
+        SCOPED_TRACE(name);
+        openAndCheck(catalog, name, {}, {});
+    }
+}
+
+TEST_P(ViewTextsTest, TextsAViewShowsLaterFitAndHaveTheirKeysToo) {
+    ViewCatalog catalog;
+    ZintraMain::registerViews(catalog);
+    zen::Clock::setNowSource([] { return kNoon; });  // TearDown puts the wall clock back
+    for (const LaterState& later : laterStates()) {
+        SCOPED_TRACE(std::string(later.view) + ", " + later.state);
+        const std::vector<std::string> shown =
+            openAndCheck(catalog, later.view, later.before, later.after);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), later.shows()), shown.end())
+            << "\"" << later.shows() << "\" is not on the screen";
     }
 }
 

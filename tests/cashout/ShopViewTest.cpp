@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "cashout/CashoutTestEnv.h"
+#include "cashout/CashoutViews.h"
 #include "cashout/EmailView.h"
 #include "cashout/ExchangeListView.h"
 #include "cashout/ExchangeView.h"
+#include "cashout/ShopView.h"
+#include "data/LocalLanguage.h"
 #include "data/ShopConfig.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
-#include "cashout/CashoutViews.h"
-#include "cashout/ShopView.h"
 #include "ui/ViewCatalog.h"
 
 namespace {
@@ -166,6 +168,29 @@ TEST_F(ShopViewTest, FillingAgainAddsNoRows) {
     shop->refreshListView(true);
     shop->refreshListView(false);
     EXPECT_EQ(shop->getListView()->getItemCount(), 7u);
+}
+
+// The header's words are part of its picture, so each language shows its own.
+TEST_F(ShopViewTest, TheHeaderIsDrawnInTheLanguageTheGamePlaysIn) {
+    const struct {
+        AllLanguage language;
+        const char* picture;
+    } cases[] = {{LocalLanguage::kEnglish, "resource/shop_header.png"},
+                 {LocalLanguage::kSimplifiedChinese, "resource/shop_header_zh-Hans.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        LocalLanguage::getInstance()->unload();
+        LocalLanguage::getInstance()->setLocalLanguage(c.language);
+        ShopView* shop = open();
+        ASSERT_NE(shop, nullptr);
+        auto* header = dynamic_cast<zen::ImageView*>(
+            shop->getListView()->getItem(0)->findDescendantByName("Image_header"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_TRUE(endsWith(header->getTextureName(), c.picture)) << header->getTextureName();
+        EXPECT_EQ(header->getPictureSize(), zen::Size(680, 140));
+        PopViewManage::getInstance()->popView();
+        frames(1);
+    }
 }
 
 TEST_F(ShopViewTest, TheBannerHidesWhileTheShopIsOpenAndTheBackButtonCloses) {

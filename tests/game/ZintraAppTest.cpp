@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/AnalyticsSink.h"
 #include "data/Economy.h"
+#include "data/LocalLanguage.h"
+#include "engine/nodes/Label.h"
+#include "engine/ui/ImageView.h"
 #include "game/ZintraApp.h"
 #include "home/MainScene.h"
 #include "platform/HostBridge.h"
@@ -26,6 +30,8 @@ protected:
     void TearDown() override {
         AnalyticsSink::install(nullptr);
         MYGAMESAPCE::setIsTurnPP(false);
+        LocalLanguage::setAskedLanguage(LocalLanguage::kNoLanguage);
+        LocalLanguage::getInstance()->unload();
         PlatformTest::TearDown();
     }
 };
@@ -54,6 +60,25 @@ TEST_F(ZintraAppTest, WithoutAHostTheGameStartsOnTheSilentOne) {
     EXPECT_EQ(PopViewManage::getInstance()->getCurViewTypeID(), MainScene::kViewTypeId);
     director()->advance(2.0);
     EXPECT_FALSE(MYGAMESAPCE::getIsTurnPP());
+}
+
+// The host's notices reach the player as the game's own toasts, in the game's language.
+TEST_F(ZintraAppTest, TheHostsNoticeShowsInTheLanguageTheGamePlaysIn) {
+    LocalLanguage::setAskedLanguage(LocalLanguage::kSimplifiedChinese);
+    ZintraApp game;
+    ASSERT_TRUE(game.applicationDidFinishLaunching());
+    AndroidMoxuSDK::onShowVideoCall(1, 302);
+    director()->advance(0.2);
+
+    std::vector<std::string> toasts;
+    for (const auto& child : director()->getRunningScene()->getChildren())
+        if (dynamic_cast<zen::ImageView*>(child.get()))
+            for (const auto& inner : child->getChildren())
+                if (auto* label = dynamic_cast<zen::Label*>(inner.get()))
+                    toasts.push_back(label->getString());
+    EXPECT_EQ(toasts,
+              std::vector<std::string>{LocalLanguage::get(AndroidMoxuSDK::kVideoNotReadyText)});
+    EXPECT_NE(toasts, std::vector<std::string>{AndroidMoxuSDK::kVideoNotReadyText});
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ resource/main_ui_prop_refresh.png resource/main_ui_prop_wand.png resource/main_u
 resource/main_ui_word_resurrection.png resource/mall_google_1.png resource/mall_google_3.png
 resource/mall_once_amazon_cion.png resource/mall_once_bg.png resource/mall_paypal.png
 resource/mall_starbucks.png resource/mall_steam.png resource/mian_ui_icon_conis.png
+resource/shop_header_zh-Hans.png
 """.split()
 
 PATTERNS = [
@@ -153,7 +154,7 @@ def check_csv(problems):
         problems.append("globalString-table.csv starts with a byte-order mark")
     text = raw.decode("utf-8")
     expected = {k: (en, zh) for k, en, zh in gen_strings.TEXTS}
-    for en, zh in gen_strings.LAYOUT_TEXTS:
+    for en, zh in gen_strings.LAYOUT_TEXTS + gen_strings.CODE_TEXTS:
         expected.setdefault(en, (en, zh))
     for column, code in ((0, "en"), (1, "zh-Hans")):
         texts = load_language(text, code)
@@ -169,12 +170,59 @@ def check_csv(problems):
     for key, (en_text, zh_text) in expected.items():
         if sorted(PLACEHOLDER.findall(en_text)) != sorted(PLACEHOLDER.findall(zh_text)):
             problems.append("csv: %s has other placeholders in zh-Hans than in en" % key)
+    check_code_texts(problems, {code: load_language(text, code) for code in ("en", "zh-Hans")})
     en = load_language(text, "en")
     if "{p1}" not in en.get("Fight_level", ""):
         problems.append("csv: Fight_level lost its {p1}")
     for i in (1, 2, 3):
         if not {"{p1}", "{p2}"} <= set(PLACEHOLDER.findall(en.get("help_item_%d" % i, ""))):
             problems.append("csv: help_item_%d needs {p1} and {p2}" % i)
+
+
+# ---------------------------------------------------------------- texts the code shows
+
+SRC = os.path.join(kit.ROOT, "src")
+# The engine shows no words of its own; the simulated host's are its own, not the game's.
+NOT_GAME_CODE = ("engine", os.path.join("platform", "desktop"), os.path.join("platform", "jni"))
+CONSTANT = re.compile(r'\b(k[A-Z]\w*)\s*=\s*"((?:[^"\\]|\\.)*)"')
+# A whole key, not the start of one built up ("theme" + n).
+LOOKUP = re.compile(r'LocalLanguage::get\(\s*(?:"((?:[^"\\]|\\.)*)"|(k[A-Z]\w*))\s*[,)]')
+# A call that puts a text on the screen, handed a fixed text with words instead of a look-up.
+SHOWN_BARE = re.compile(r'\b(?:setString|setText|setTitleText|setPlaceHolder|setStartText|setContent|pushTip|'
+                        r'pushTipOnscene)\(\s*(?:"((?:[^"\\]|\\.)*)"|(k[A-Z]\w*))\s*\)')
+WORDS = re.compile(r"[A-Za-z]{2,}")
+
+
+def game_sources():
+    """Each class's .cpp with its header's text, and the constants both name (file stem -> ...)."""
+    pairs = {}
+    for folder, _, files in os.walk(SRC):
+        rel = os.path.relpath(folder, SRC)
+        if rel.startswith(NOT_GAME_CODE):
+            continue
+        for name in files:
+            stem, ext = os.path.splitext(name)
+            if ext in (".cpp", ".h"):
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    pairs.setdefault(os.path.join(rel, stem), []).append(f.read())
+    return {stem: ("\n".join(texts), dict(CONSTANT.findall("\n".join(texts)))) for stem, texts in pairs.items()}
+
+
+def check_code_texts(problems, texts):
+    """Every key the code looks up has a text in each column, and no view shows fixed English."""
+    for stem, (code, constants) in sorted(game_sources().items()):
+        for literal, name in LOOKUP.findall(code):
+            key = literal if not name else constants.get(name)
+            if key is None:
+                problems.append("%s: LocalLanguage::get(%s) names no text constant of its own" % (stem, name))
+                continue
+            for column, table in texts.items():
+                if not table.get(key):
+                    problems.append("%s: key %r has no %s text" % (stem, key, column))
+        for literal, name in SHOWN_BARE.findall(code):
+            shown = literal if not name else constants.get(name, "")
+            if WORDS.search(shown):
+                problems.append("%s: %r is shown as it is written, not looked up" % (stem, shown))
 
 
 def check_pictures(problems):

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """Pictures of the gift-card shop and the cash-out popups: the shop header, card slots, condition and mail icons, history rows."""
 import math
+import os
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 import kit
 from kit import s
+import gen_font
+import gen_strings
 import gen_ui
 
 
@@ -13,12 +16,20 @@ def out(img, w, h, rel, results):
     results.append(kit.save(kit.finish(img, w, h), "resource/" + rel))
 
 
-def header(w=680, h=140):
+HEADER_WORDS = "Gift Cards"
+
+
+def glyph_fallback(size_px):
+    """The game's own CJK fallback font, for words the game font has no glyphs for."""
+    return ImageFont.truetype(os.path.join(kit.ASSETS, gen_font.GLYPH_FALLBACK), int(size_px))
+
+
+def header(w=680, h=140, words=HEADER_WORDS, face=None):
     """The list's first item: a gold banner with the shop's name and a sparkle or two."""
     img = kit.panel(w, h, radius=30, top=(255, 214, 110), bottom=(240, 140, 40), border=(255, 250, 220),
                     border_px=4, margin=8)
-    kit.outlined_text(img, "Gift Cards", 60, w / 2, h * 0.47, (255, 255, 255), (255, 236, 160),
-                      outline=(150, 60, 20), outline_px=6, shadow_px=4)
+    kit.outlined_text(img, words, 60, w / 2, h * 0.47, (255, 255, 255), (255, 236, 160),
+                      outline=(150, 60, 20), outline_px=6, shadow_px=4, face=face)
     for x, y, r in ((0.12, 0.3, 12), (0.88, 0.36, 10), (0.8, 0.74, 7), (0.2, 0.72, 7)):
         kit.sparkle_dot(img, w * x, h * y, r)
     return img
@@ -130,6 +141,9 @@ def refund(w=150):
 def main():
     r = []
     out(header(680, 140), 680, 140, "shop_header.png", r)
+    # The shop finds a language's own header beside the English one, named after its column.
+    out(header(680, 140, gen_strings.PICTURE_TEXTS[HEADER_WORDS], glyph_fallback(kit.s(60))), 680, 140,
+        "shop_header_zh-Hans.png", r)
     out(cell(200, 220), 200, 220, "shop_cell.png", r)
     out(calendar(64), 64, 64, "shop_icon_calendar.png", r)
     out(envelope(120, 90), 120, 90, "shop_icon_mail.png", r)

@@ -137,6 +137,50 @@ LAYOUT_TEXTS = [
     ("Yes", "确定"),
 ]
 
+# The words views and toasts set from code, keyed by their English as the code writes it, so a
+# table without the row still shows that English. Placeholders "{p1}", "{p2}" are filled by the
+# caller; the checker finds every key the code asks for and makes sure it is here.
+CODE_TEXTS = [
+    # The daily chest and the lucky spin once the day's share is used.
+    ("Reset tomorrow", "明天再来"),
+    ("Reset tomorrow!", "明天再来！"),
+    ("Spin({p1}/{p2})", "转盘({p1}/{p2})"),
+    ("You can watch video to unlock.", "观看视频即可解锁。"),
+    # The cash task's target and best level.
+    ("level {p1}", "第{p1}关"),
+    # The booster offers and their toast.
+    ("Re arrange all squares.", "重新排列所有方块。"),
+    ("Eliminate any block.", "消除任意一个方块。"),
+    ("No enough coins!", "宝石不足！"),
+    ("Leaving will not receive any rewards, Are you sure?", "现在离开将得不到任何奖励，确定吗？"),
+    ("Do you want to continue?", "要继续吗？"),
+    # The gift-card shop, its exchange and the history's states.
+    ("Novice benefits(only once)", "新手福利(仅限一次)"),
+    ("Not enough coin.", "宝石不足。"),
+    ("Redemption conditions are not complete!", "兑换条件未满足！"),
+    ("{p1} format is incorrect.", "{p1}格式不正确。"),
+    ("Exchange fail !", "兑换失败！"),
+    ("Exchange success !", "兑换成功！"),
+    ("Play Zintra to win $200 PayPal card !", "玩 Zintra，赢取 $200 PayPal 礼品卡！"),
+    ("Not enouth money to cash out!", "余额不足，还不能提现！"),
+    ("Redeeming", "兑换中"),
+    ("Success", "成功"),
+    ("Failed", "失败"),
+    ("Terminated", "已终止"),
+    ("Agree", "已同意"),
+    # The feedback and rating dialogs.
+    ("Enter...", "请输入..."),
+    ("Thank you!", "谢谢你！"),
+    ("Please rate first!", "请先评分！"),
+    # The host's notice for a video that is not ready yet.
+    ("AD is loading...", "广告加载中..."),
+]
+
+# Words drawn into pictures by the generators, one picture per language.
+PICTURE_TEXTS = {
+    "Gift Cards": "礼品卡",
+}
+
 # Keys the game asks for; the checker makes sure each one is in the file.
 REQUIRED_KEYS = [
     "Fight_level", "guidetip", "guidetouch", "help_item_1", "help_item_2", "help_item_3", "item_1", "item_3",
@@ -155,14 +199,16 @@ def field(text):
 
 def csv_text():
     rows = [",".join(HEADER)]
-    keys = [key for key, _, _ in TEXTS]
     for key, en, zh in TEXTS:
         rows.append(",".join((key, field(en), field(zh))))
-    for en, zh in LAYOUT_TEXTS:
-        # A spec key spelt like a layout text ("Level") already has its row.
-        if en in keys:
+    known = {key: zh for key, _, zh in TEXTS}
+    for en, zh in LAYOUT_TEXTS + CODE_TEXTS:
+        # A key spelt like a layout text ("Level"), or a word both a layout and the code show
+        # ("Free"), already has its row; it must not read differently in Chinese.
+        if en in known:
+            assert known[en] == zh, en
             continue
-        keys.append(en)
+        known[en] = zh
         rows.append(",".join((field(en), field(en), field(zh))))
     return "\n".join(rows) + "\n"
 

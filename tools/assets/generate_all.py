@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Regenerate every asset the game ships (pictures, particles, skeletons, sounds, font, texts) and check the set."""
+"""Regenerate every asset the game ships (pictures, particles, skeletons, sounds, font, texts, desktop icons) and check the set."""
 import os
 import sys
 
@@ -12,6 +12,7 @@ import gen_boosters
 import gen_cursor
 import gen_font
 import gen_home
+import gen_icons
 import gen_kit
 import gen_particles
 import gen_promo
@@ -43,6 +44,7 @@ STEPS = [
     ("font", gen_font.main),
     ("texts", gen_strings.main),
     ("sounds", gen_sounds.main),
+    ("icons", gen_icons.main),
 ]
 
 

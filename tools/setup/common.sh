@@ -10,6 +10,7 @@ ZINTRA_PACKAGES=(
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-droid-fallback python3-pil
   xvfb xauth
+  desktop-file-utils appstream
 )
 
 zintra_missing_packages() {

@@ -114,7 +114,9 @@ std::string DesktopOptions::usage(std::string_view program) {
     std::string u = "usage: ";
     u += program;
     u += " [options]\n"
-         "  --data-dir DIR        where settings and saves live (default ~/.local/share/zintra)\n"
+         "  --data-dir DIR        where settings and saves live (default $ZINTRA_DATA_DIR,\n"
+         "                        else $XDG_DATA_HOME/zintra, else ~/.local/share/zintra);\n"
+         "                        remove that folder to start over\n"
          "  --window WxH          window size in points (default 450x800)\n"
          "  --headless            no window and no sound device\n"
          "  --screenshot FILE     write a PNG of the window and exit\n"

@@ -53,7 +53,14 @@ bool SurfaceRunner::start(AppDelegate& delegate, int width, int height) {
     director->setFrameView(nullptr);  // the first frame's buffer brings the surface
     director->setFrameSize(Size(float(width), float(height)));
     delegate_ = &delegate;
-    if (!delegate.applicationDidFinishLaunching()) {
+    bool launched = false;
+    try {
+        launched = delegate.applicationDidFinishLaunching();
+    } catch (...) {
+        release();  // the sound device and the pictures' decoders go with a launch that threw
+        throw;
+    }
+    if (!launched) {
         logError("surface", "launch failed");
         release();
         return false;

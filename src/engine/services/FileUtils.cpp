@@ -45,6 +45,11 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string envOrEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -141,6 +146,49 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() : assetRoot_(ZINTRA_ASSET_DIR), searchPaths_{""} {}
 
+std::vector<std::string> FileUtils::assetRootCandidates(const std::string& exePath) {
+    std::vector<std::string> candidates;
+    if (!exePath.empty()) {
+        const fs::path besideProgram =
+            absoluteNormal(exePath).parent_path() / ".." / "share" / "zintra";
+        candidates.push_back(besideProgram.lexically_normal().string());
+    }
+    if (std::string build = ZINTRA_ASSET_DIR;
+        std::find(candidates.begin(), candidates.end(), build) == candidates.end())
+        candidates.push_back(build);
+    return candidates;
+}
+
+std::string FileUtils::firstAssetRoot(const std::vector<std::string>& candidates) {
+    for (const std::string& dir : candidates) {
+        if (isRegularFile(join(dir, "globalString-table.csv")) && isDirectory(join(dir, "layouts")))
+            return dir;
+    }
+    return {};
+}
+
+std::string FileUtils::executablePath() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+bool FileUtils::useProgramAssets(std::string& error) {
+    return useFirstAssetRoot(assetRootCandidates(executablePath()), error);
+}
+
+bool FileUtils::useFirstAssetRoot(const std::vector<std::string>& candidates, std::string& error) {
+    const std::string found = firstAssetRoot(candidates);
+    if (found.empty()) {
+        std::string tried;
+        for (const std::string& dir : candidates) tried += (tried.empty() ? "" : ", ") + dir;
+        error = "no game assets (globalString-table.csv and layouts/) in any of: " + tried;
+        return false;
+    }
+    setAssetRoot(found);
+    return true;
+}
+
 void FileUtils::setAssetRoot(const std::string& dir) {
     std::lock_guard lock(mutex_);
     assetRoot_ = dir;
@@ -194,10 +242,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-bool FileUtils::isDirectoryExist(const std::string& path) const {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool FileUtils::isDirectoryExist(const std::string& path) const { return isDirectory(path); }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);

@@ -17,6 +17,20 @@ public:
     void setAssetRoot(const std::string& dir);
     std::string getAssetRoot() const;
 
+    // Where a program finds its assets when nothing names them, in the order tried: the installed
+    // layout beside the program (<folder of exePath>/../share/zintra), then the build tree's asset
+    // folder. An empty exePath leaves the first out.
+    static std::vector<std::string> assetRootCandidates(const std::string& exePath);
+    // The first candidate that holds the assets (the text table and the layouts), or empty.
+    static std::string firstAssetRoot(const std::vector<std::string>& candidates);
+    // This program's own file, from /proc/self/exe; empty when the system does not say.
+    static std::string executablePath();
+    // Points the asset root at the first candidate that holds the assets. False, with one line
+    // naming every folder tried in error, when none does; the root stays as it was.
+    bool useFirstAssetRoot(const std::vector<std::string>& candidates, std::string& error);
+    // The same over this program's own candidates.
+    bool useProgramAssets(std::string& error);
+
     // Searched in order by fullPathForFilename. Relative entries are taken under the asset root,
     // absolute ones as they are. The default is the asset root itself.
     void setSearchPaths(const std::vector<std::string>& paths);

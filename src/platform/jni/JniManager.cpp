@@ -24,6 +24,7 @@ constexpr const char* kFiveStrings =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 constexpr const char* kStringToBool = "(Ljava/lang/String;)Z";
 constexpr const char* kStringBool = "(Ljava/lang/String;Z)V";
+constexpr const char* kBool = "(Z)V";
 
 enum class Returns { Nothing, Boolean };
 
@@ -125,6 +126,11 @@ void JniManager::callFunc(const std::string& classPath, const std::string& metho
 void JniManager::callFuncWithFlag(const std::string& classPath, const std::string& method,
                                   const std::string& text, bool flag) {
     callHost(classPath, method, kStringBool, Returns::Nothing, text, flag);
+}
+
+void JniManager::callFuncWithFlag(const std::string& classPath, const std::string& method,
+                                  bool flag) {
+    callHost(classPath, method, kBool, Returns::Nothing, flag);
 }
 
 bool JniManager::callFuncReturnBool(const std::string& classPath, const std::string& method,

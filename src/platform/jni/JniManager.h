@@ -30,6 +30,9 @@ public:
     // "(Ljava/lang/String;Z)V"; named apart so that two string literals never pick it.
     static void callFuncWithFlag(const std::string& classPath, const std::string& method,
                                  const std::string& text, bool flag);
+    // "(Z)V"
+    static void callFuncWithFlag(const std::string& classPath, const std::string& method,
+                                 bool flag);
     // "(Ljava/lang/String;)Z"
     static bool callFuncReturnBool(const std::string& classPath, const std::string& method,
                                    const std::string& text);

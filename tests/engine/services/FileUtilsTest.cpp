@@ -380,5 +380,46 @@ TEST_F(FileUtilsTest, DamagedFilesGoAsideUnderTheirTimeAndNeverReplaceAnEarlierC
     Clock::resetNowSource();
 }
 
+TEST_F(FileUtilsTest, ProgramAssetsAreLookedForBesideTheProgramThenInTheBuildTree) {
+    const std::string build = ZINTRA_ASSET_DIR;
+    EXPECT_EQ(FileUtils::assetRootCandidates("/opt/zintra/bin/zintra"),
+              (std::vector<std::string>{"/opt/zintra/share/zintra", build}));
+    EXPECT_EQ(FileUtils::assetRootCandidates(""), (std::vector<std::string>{build}));
+
+    // Only a folder with both the text table and the layouts counts: a half-installed one is not.
+    const std::string tableOnly = other.file("table-only");
+    const std::string layoutsOnly = other.file("layouts-only");
+    const std::string layoutsFile = other.file("layouts-file");
+    const std::string whole = other.file("whole");
+    put(tableOnly + "/globalString-table.csv", "key,en\n");
+    fs::create_directories(layoutsOnly + "/layouts");
+    put(layoutsFile + "/globalString-table.csv", "key,en\n");
+    put(layoutsFile + "/layouts", "not a folder");
+    put(whole + "/globalString-table.csv", "key,en\n");
+    fs::create_directories(whole + "/layouts");
+    const std::string missing = other.file("missing");
+    EXPECT_EQ(FileUtils::firstAssetRoot({missing, tableOnly, layoutsOnly, layoutsFile, whole}),
+              whole);
+    EXPECT_EQ(FileUtils::firstAssetRoot({missing, tableOnly, layoutsOnly, layoutsFile}), "");
+    EXPECT_EQ(FileUtils::firstAssetRoot({}), "");
+}
+
+TEST_F(FileUtilsTest, NoFolderWithTheAssetsNamesEveryFolderTriedAndKeepsTheRoot) {
+    const std::string first = other.file("a"), second = other.file("b");
+    std::string error;
+    EXPECT_FALSE(fu->useFirstAssetRoot({first, second}, error));
+    EXPECT_NE(error.find(first + ", " + second), std::string::npos) << error;
+    EXPECT_EQ(fu->getAssetRoot(), assets.path());
+
+    put(second + "/globalString-table.csv", "key,en\n");
+    fs::create_directories(second + "/layouts");
+    error.clear();
+    EXPECT_TRUE(fu->useFirstAssetRoot({first, second}, error)) << error;
+    EXPECT_EQ(fu->getAssetRoot(), second);
+    // A test program has nothing installed beside it, so its own look-up ends in the build tree.
+    EXPECT_TRUE(fu->useProgramAssets(error)) << error;
+    EXPECT_EQ(fu->getAssetRoot(), ZINTRA_ASSET_DIR);
+}
+
 }  // namespace
 }  // namespace zen

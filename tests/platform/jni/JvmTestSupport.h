@@ -78,6 +78,43 @@ inline bool callStaticBool(jclass cls, const char* name) {
     return noJavaException(name) && answer;
 }
 
+// A URLClassLoader over the directories of `classPath` ("a:b"), below the system loader.
+inline jobject newUrlClassLoader(const std::string& classPath) {
+    jclass fileClass = gEnv->FindClass("java/io/File");
+    jclass uriClass = gEnv->FindClass("java/net/URI");
+    jclass urlClass = gEnv->FindClass("java/net/URL");
+    jclass loaderClass = gEnv->FindClass("java/net/URLClassLoader");
+    jmethodID newFile = gEnv->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V");
+    jmethodID toUri = gEnv->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;");
+    jmethodID toUrl = gEnv->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;");
+    jmethodID newLoader = gEnv->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V");
+    std::vector<std::string> dirs;
+    std::istringstream in(classPath);
+    for (std::string dir; std::getline(in, dir, ':');) dirs.push_back(dir);
+    jobjectArray urls = gEnv->NewObjectArray(jsize(dirs.size()), urlClass, nullptr);
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        jobject file = gEnv->NewObject(fileClass, newFile, gEnv->NewStringUTF(dirs[i].c_str()));
+        jobject uri = noJavaException("new File") ? gEnv->CallObjectMethod(file, toUri) : nullptr;
+        jobject url =
+            noJavaException("File.toURI") && uri ? gEnv->CallObjectMethod(uri, toUrl) : nullptr;
+        if (!noJavaException("URI.toURL") || !url) return nullptr;
+        gEnv->SetObjectArrayElement(urls, jsize(i), url);
+    }
+    jobject loader = gEnv->NewObject(loaderClass, newLoader, urls);
+    return noJavaException("new URLClassLoader") ? loader : nullptr;
+}
+
+// The class `dottedName` as `loader` defines it, as a global reference; null when it has none.
+inline jclass loadClass(jobject loader, const char* dottedName) {
+    jclass loaderClass = gEnv->GetObjectClass(loader);
+    jmethodID load =
+        gEnv->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    auto cls = static_cast<jclass>(
+        gEnv->CallObjectMethod(loader, load, gEnv->NewStringUTF(dottedName)));
+    if (!noJavaException("loadClass")) return nullptr;
+    return static_cast<jclass>(gEnv->NewGlobalRef(cls));
+}
+
 // The static `name` of `cls` answering a String, as UTF-8 lines.
 inline Lines callStaticLines(jclass cls, const char* name) {
     jmethodID method = gEnv->GetStaticMethodID(cls, name, "()Ljava/lang/String;");

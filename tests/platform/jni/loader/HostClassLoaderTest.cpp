@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -19,44 +18,6 @@ using jvmtest::Lines;
 
 namespace {
 
-// A URLClassLoader over the directories of `classPath` ("a:b"), below the system loader.
-jobject newUrlClassLoader(const std::string& classPath) {
-    jclass fileClass = gEnv->FindClass("java/io/File");
-    jclass uriClass = gEnv->FindClass("java/net/URI");
-    jclass urlClass = gEnv->FindClass("java/net/URL");
-    jclass loaderClass = gEnv->FindClass("java/net/URLClassLoader");
-    jmethodID newFile = gEnv->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V");
-    jmethodID toUri = gEnv->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;");
-    jmethodID toUrl = gEnv->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;");
-    jmethodID newLoader = gEnv->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V");
-    std::vector<std::string> dirs;
-    std::istringstream in(classPath);
-    for (std::string dir; std::getline(in, dir, ':');) dirs.push_back(dir);
-    jobjectArray urls = gEnv->NewObjectArray(jsize(dirs.size()), urlClass, nullptr);
-    for (size_t i = 0; i < dirs.size(); ++i) {
-        jobject file = gEnv->NewObject(fileClass, newFile, gEnv->NewStringUTF(dirs[i].c_str()));
-        jobject uri = jvmtest::noJavaException("new File") ? gEnv->CallObjectMethod(file, toUri)
-                                                           : nullptr;
-        jobject url = jvmtest::noJavaException("File.toURI") && uri
-                          ? gEnv->CallObjectMethod(uri, toUrl)
-                          : nullptr;
-        if (!jvmtest::noJavaException("URI.toURL") || !url) return nullptr;
-        gEnv->SetObjectArrayElement(urls, jsize(i), url);
-    }
-    jobject loader = gEnv->NewObject(loaderClass, newLoader, urls);
-    return jvmtest::noJavaException("new URLClassLoader") ? loader : nullptr;
-}
-
-jclass loadClass(jobject loader, const char* dottedName) {
-    jclass loaderClass = gEnv->GetObjectClass(loader);
-    jmethodID load =
-        gEnv->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    auto cls = static_cast<jclass>(
-        gEnv->CallObjectMethod(loader, load, gEnv->NewStringUTF(dottedName)));
-    if (!jvmtest::noJavaException("loadClass")) return nullptr;
-    return static_cast<jclass>(gEnv->NewGlobalRef(cls));
-}
-
 jclass gTestHost = nullptr;  // BridgeTestHost, as the URLClassLoader defined it
 
 // The VM knows only the JDK; the host and the library come through the URLClassLoader.
@@ -64,12 +25,12 @@ class LoaderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ASSERT_TRUE(jvmtest::startJvm(std::filesystem::temp_directory_path().string()));
-        jobject loader = newUrlClassLoader(ZINTRA_JAVA_CLASS_PATH);
+        jobject loader = jvmtest::newUrlClassLoader(ZINTRA_JAVA_CLASS_PATH);
         ASSERT_NE(loader, nullptr);
         ASSERT_EQ(gEnv->FindClass("org/zintra/game/ZintraActivity"), nullptr)
             << "the host class must not be on the system class path";
         gEnv->ExceptionClear();
-        gTestHost = loadClass(loader, "org.zintra.test.BridgeTestHost");
+        gTestHost = jvmtest::loadClass(loader, "org.zintra.test.BridgeTestHost");
         ASSERT_NE(gTestHost, nullptr);
         jvmtest::callStatic(gTestHost, "install", "(Ljava/lang/String;)V",
                             gEnv->NewStringUTF(ZINTRA_NATIVE_LIBRARY));

@@ -4,6 +4,7 @@ package org.zintra.javahost;
 
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
 import java.util.function.IntConsumer;
 import org.zintra.game.ZintraActivity;
 
@@ -19,12 +20,16 @@ final class DesktopActivity extends ZintraActivity {
         void showAd(int adType, String placement, IntConsumer done);
 
         void setBannerVisible(boolean visible);
+
+        /** An edit box of the game has the focus (true) or none has it any more. */
+        void setKeyboardVisible(boolean visible);
     }
 
     static final int INTERSTITIAL = 0;
     static final int REWARDED_VIDEO = 1;
     static final int NOT_READY = 302;
     static final int FAILED = 1;
+    private static final long CLOSE_WAIT_SECONDS = 3;
 
     private final HostOptions options;
     private final HostLog log;
@@ -47,8 +52,25 @@ final class DesktopActivity extends ZintraActivity {
         this.screen = screen;
     }
 
+    /** Lets the SDK's thread finish what it was asked (the game's word on a charge among it). */
     void close() {
         service.shutdown();
+        try {
+            if (!service.awaitTermination(CLOSE_WAIT_SECONDS, TimeUnit.SECONDS)) {
+                log.line("host", "the SDK's thread did not finish in time; its last work is lost");
+            }
+        } catch (InterruptedException interrupted) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    /**
+     * On the render thread, once the game runs and before its first frame (so before any request
+     * or list reaches the service): the exchange service starts as the desktop program's does,
+     * with the game's word on every request it was never told was charged.
+     */
+    void gameStarted() {
+        exchange.start(options.exchange, this::gameChargeExchange);
     }
 
     @Override
@@ -110,6 +132,11 @@ final class DesktopActivity extends ZintraActivity {
         if (!firstKey.isEmpty()) line.append(' ').append(firstKey).append('=').append(firstValue);
         if (!secondKey.isEmpty()) line.append(' ').append(secondKey).append('=').append(secondValue);
         events.line("event", line.toString());
+    }
+
+    @Override
+    public void setKeyboardVisible(boolean visible) {
+        screen.setKeyboardVisible(visible);
     }
 
     @Override

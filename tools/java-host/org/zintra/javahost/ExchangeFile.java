@@ -16,16 +16,19 @@ import java.time.format.DateTimeFormatter;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
+import org.zintra.game.ZintraActivity;
 
 /**
  * {"requests":[{"email","taskId","cashType","exchangeAmount","exchangeStatus","exchangeTime"
  * (milliseconds),"charged"}]} in the game's writable folder. A new request is Redeeming and not
- * yet charged; the game's word (exchangeCharged) marks it charged or removes it. Charged
- * requests still Redeeming settle when the host starts again, as a real service would have
- * decided them meanwhile; uncharged ones are left for the desktop program's start, which can
- * ask the game's balance. The e-mail address is kept in this file only, never logged or listed.
- * Every write goes to a temporary file first and replaces the old one in one rename, so a kill
- * leaves the old file or the new one, never half of one. One thread uses an instance.
+ * yet charged; the game's word (exchangeCharged) marks it charged or removes it. When the service
+ * starts again, as the desktop program's does, each request still uncharged (the host was ended
+ * between the request and the game's word) is decided by the game's charge rule: charged, or
+ * refused and removed, or left for a later start when the game cannot tell; then the charged
+ * requests still Redeeming settle, as a real service would have decided them meanwhile. The
+ * e-mail address is kept in this file only, never logged or listed. Every write goes to a
+ * temporary file first and replaces the old one in one rename, so a kill leaves the old file or
+ * the new one, never half of one. One thread at a time uses an instance.
  */
 final class ExchangeFile {
     static final String FILE_NAME = "exchange-service.json";
@@ -52,11 +55,54 @@ final class ExchangeFile {
     private final List<Request> requests = new ArrayList<>();
     private boolean writable = true;
 
-    ExchangeFile(Path folder, Settlement settlement, HostLog log) {
+    /** The game's word on an uncharged request: one of ZintraActivity's CHARGE_ values. */
+    interface ChargeRule {
+        int charge(String productId);
+    }
+
+    /** Reads the file; a damaged one is kept aside and the service starts empty. */
+    ExchangeFile(Path folder, HostLog log) {
         this.path = folder.resolve(FILE_NAME);
         this.log = log;
         load();
+    }
+
+    /**
+     * The service's start, once the game can answer `charge` and before any request or list:
+     * every uncharged request decided by it, in order, then the charged ones still Redeeming
+     * settled. Without a rule the uncharged requests wait.
+     */
+    void start(Settlement settlement, ChargeRule charge) {
+        if (charge != null) chargeUncharged(charge);
         settle(settlement);
+    }
+
+    private void chargeUncharged(ChargeRule charge) {
+        boolean changed = false;
+        for (int i = 0; i < requests.size();) {
+            Request r = requests.get(i);
+            if (r.charged) {
+                i++;
+                continue;
+            }
+            int word = charge.charge(r.taskId);
+            String what = "recorded request for " + r.taskId + " was never charged; ";
+            if (word == ZintraActivity.CHARGE_TAKEN || word == ZintraActivity.CHARGE_TAKEN_BEFORE) {
+                log.line("exchange", what + (word == ZintraActivity.CHARGE_TAKEN
+                        ? "its price is taken now" : "the game had taken its price; marked charged"));
+                r.charged = true;
+                changed = true;
+                i++;
+            } else if (word == ZintraActivity.CHARGE_REFUSED) {
+                log.line("exchange", what + "the game refuses it; removed");
+                requests.remove(i);
+                changed = true;
+            } else {
+                log.line("exchange", what + "the game cannot tell yet; it waits for a later start");
+                i++;
+            }
+        }
+        if (changed && !save()) log.line("exchange", "the charges could not be stored");
     }
 
     /** Records a request; false (nothing kept) for an option the service does not sell. */

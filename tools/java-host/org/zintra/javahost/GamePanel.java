@@ -5,11 +5,15 @@ import java.awt.Color;
 import java.awt.Dimension;
 import java.awt.Graphics;
 import java.awt.Point;
+import java.awt.Toolkit;
 import java.awt.Transparency;
 import java.awt.color.ColorSpace;
+import java.awt.datatransfer.DataFlavor;
+import java.awt.datatransfer.UnsupportedFlavorException;
 import java.awt.event.ActionEvent;
 import java.awt.event.ComponentAdapter;
 import java.awt.event.ComponentEvent;
+import java.awt.event.KeyAdapter;
 import java.awt.event.KeyEvent;
 import java.awt.event.MouseAdapter;
 import java.awt.event.MouseEvent;
@@ -19,6 +23,7 @@ import java.awt.image.DataBuffer;
 import java.awt.image.DataBufferByte;
 import java.awt.image.Raster;
 import java.awt.image.WritableRaster;
+import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.util.function.Consumer;
 import javax.swing.AbstractAction;
@@ -27,7 +32,11 @@ import javax.swing.JPanel;
 import javax.swing.KeyStroke;
 import javax.swing.SwingUtilities;
 
-/** The left mouse button is finger 0; Escape is the back key. */
+/**
+ * The left mouse button is finger 0; Escape is the back key. While the game wants the keyboard
+ * (an edit box has the focus), typed characters, Backspace, Enter and a paste (Ctrl+V) go to it,
+ * as a phone's on-screen keyboard would send them.
+ */
 final class GamePanel extends JPanel implements RenderLoop.FrameSink {
     private static final long serialVersionUID = 1L;
     private static final int MOUSE_POINTER = 0;
@@ -39,6 +48,8 @@ final class GamePanel extends JPanel implements RenderLoop.FrameSink {
     private transient BufferedImage front;
     private transient BufferedImage spare;
     private boolean pressed;
+    // Set from the render thread (the game's request), read on Swing's.
+    private volatile boolean keyboardWanted;
 
     GamePanel(int width, int height) {
         setPreferredSize(new Dimension(width, height));
@@ -78,6 +89,31 @@ final class GamePanel extends JPanel implements RenderLoop.FrameSink {
                 if (loop != null) loop.post(game -> game.gameBackKey());
             }
         });
+        addKeyListener(new KeyAdapter() {
+            @Override
+            public void keyTyped(KeyEvent e) {
+                char c = e.getKeyChar();
+                // Control characters (Backspace, Enter, Escape, Ctrl+letters) are keys, not text.
+                if (!keyboardWanted || c < 0x20 || c == 0x7f || c == KeyEvent.CHAR_UNDEFINED
+                        || e.isControlDown() || e.isAltDown()) {
+                    return;
+                }
+                text(String.valueOf(c));
+            }
+
+            @Override
+            public void keyPressed(KeyEvent e) {
+                if (!keyboardWanted || loop == null) return;
+                switch (e.getKeyCode()) {
+                    case KeyEvent.VK_BACK_SPACE: loop.post(game -> game.gameTextDelete()); break;
+                    case KeyEvent.VK_ENTER: loop.post(game -> game.gameTextDone()); break;
+                    case KeyEvent.VK_V:
+                        if (e.isControlDown()) paste();
+                        break;
+                    default: break;
+                }
+            }
+        });
         addComponentListener(new ComponentAdapter() {
             @Override
             public void componentResized(ComponentEvent e) {
@@ -92,6 +128,25 @@ final class GamePanel extends JPanel implements RenderLoop.FrameSink {
     void attach(RenderLoop loop, Consumer<Boolean> onEnded) {
         this.loop = loop;
         this.onEnded = onEnded;
+    }
+
+    /** From any thread: whether the game wants typed text now. */
+    void setKeyboardWanted(boolean wanted) {
+        keyboardWanted = wanted;
+    }
+
+    private void text(String typed) {
+        if (loop != null && !typed.isEmpty()) loop.post(game -> game.gameTextInput(typed));
+    }
+
+    private void paste() {
+        try {
+            Object data = Toolkit.getDefaultToolkit().getSystemClipboard()
+                    .getData(DataFlavor.stringFlavor);
+            if (data instanceof String) text((String) data);
+        } catch (UnsupportedFlavorException | IOException | IllegalStateException nothing) {
+            // Nothing to paste, or the clipboard is busy: as if the keys had not been pressed.
+        }
     }
 
     /** The finger cannot be lifted while the game is away (an ad over it, the window gone). */

@@ -104,6 +104,11 @@ final class HostWindow extends JFrame implements DesktopActivity.Screen {
     }
 
     @Override
+    public void setKeyboardVisible(boolean visible) {
+        game.setKeyboardWanted(visible);
+    }
+
+    @Override
     public void setBannerVisible(boolean visible) {
         SwingUtilities.invokeLater(() -> {
             if (banner.isVisible() == visible) return;

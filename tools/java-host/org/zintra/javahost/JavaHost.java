@@ -9,6 +9,8 @@ import javax.swing.SwingUtilities;
 import org.zintra.game.ZintraActivity;
 
 public final class JavaHost {
+    private static final long SHUTDOWN_WAIT_MILLIS = 5000;
+
     private JavaHost() {}
 
     public static void main(String[] args) throws Exception {
@@ -30,7 +32,7 @@ public final class JavaHost {
         }
         HostLog log = new HostLog(null);
         HostLog events = options.eventLog == null ? log : new HostLog(options.eventLog);
-        ExchangeFile exchange = new ExchangeFile(options.data, options.exchange, log);
+        ExchangeFile exchange = new ExchangeFile(options.data, log);
 
         AtomicReference<HostWindow> made = new AtomicReference<>();
         SwingUtilities.invokeAndWait(() -> made.set(new HostWindow()));
@@ -46,7 +48,7 @@ public final class JavaHost {
         }
 
         RenderLoop loop = new RenderLoop(activity, options, HostWindow.WIDTH, HostWindow.HEIGHT,
-                window.gamePanel(), log);
+                window.gamePanel(), log, activity::gameStarted);
         Thread render = new Thread(loop, "render");
         SwingUtilities.invokeAndWait(() -> {
             window.attach(loop, started -> {
@@ -60,6 +62,17 @@ public final class JavaHost {
             window.setLocationRelativeTo(null);
             window.setVisible(true);
         });
+        // A polite kill (SIGTERM, the session ending) ends the game the way closing the window
+        // does: the frame under way finishes, the game saves what it holds and shuts down.
+        Runtime.getRuntime().addShutdownHook(new Thread(() -> {
+            loop.stop();
+            try {
+                render.join(SHUTDOWN_WAIT_MILLIS);
+            } catch (InterruptedException interrupted) {
+                Thread.currentThread().interrupt();
+            }
+            activity.close();
+        }, "host-shutdown"));
         render.start();
     }
 }

@@ -26,6 +26,7 @@ final class RenderLoop implements Runnable {
     private final HostOptions options;
     private final FrameSink sink;
     private final HostLog log;
+    private final Runnable started;
     private final ConcurrentLinkedQueue<Consumer<ZintraActivity>> input =
             new ConcurrentLinkedQueue<>();
     private volatile boolean running = true;
@@ -35,9 +36,11 @@ final class RenderLoop implements Runnable {
     private int height;
     private ByteBuffer pixels;
 
+    /** `started` runs on this thread once the game has started, before its first frame. */
     RenderLoop(ZintraActivity game, HostOptions options, int width, int height, FrameSink sink,
-            HostLog log) {
+            HostLog log, Runnable started) {
         this.game = game;
+        this.started = started;
         this.options = options;
         this.sink = sink;
         this.log = log;
@@ -81,6 +84,7 @@ final class RenderLoop implements Runnable {
             sink.ended(false);
             return;
         }
+        started.run();
         long next = System.nanoTime();
         while (running) {
             followSize();

@@ -68,6 +68,13 @@ public class ZintraActivity {
         return false;
     }
 
+    /**
+     * An edit box of the game took the focus (true: show the keyboard and send what is typed
+     * through {@link #gameTextInput}) or the last one let it go (false). Called on the game's
+     * thread, during a life-cycle call.
+     */
+    public void setKeyboardVisible(boolean visible) {}
+
     // ---- answers to the game ----
 
     public native void moxuSdkInitCall(boolean success);
@@ -118,6 +125,32 @@ public class ZintraActivity {
 
     /** The back key (or back gesture) was pressed and released. */
     public native void gameBackKey();
+
+    /** Text typed for the edit box that has the focus; ignored while none has it. */
+    public native void gameTextInput(String text);
+
+    /** The keyboard's delete key: the character before the caret goes. */
+    public native void gameTextDelete();
+
+    /** The keyboard's done (enter) key: the entry ends, as the box's own button would end it. */
+    public native void gameTextDone();
+
+    /** {@link #gameChargeExchange}: the game has taken the request's price now. */
+    public static final int CHARGE_TAKEN = 0;
+    /** {@link #gameChargeExchange}: the game had taken it already. */
+    public static final int CHARGE_TAKEN_BEFORE = 1;
+    /** {@link #gameChargeExchange}: no such card, or the gems are gone; drop the request. */
+    public static final int CHARGE_REFUSED = 2;
+    /** {@link #gameChargeExchange}: the game cannot tell now; ask again at a later start. */
+    public static final int CHARGE_UNKNOWN = -1;
+
+    /**
+     * For a host that keeps its own record of requests: the game's word on one it recorded as
+     * accepted but never heard {@link #exchangeCharged} for (the host was ended between the
+     * two). Called on the game's thread while it runs, before the host answers any exchange
+     * list; one of the CHARGE_ values.
+     */
+    public native int gameChargeExchange(String productId);
 
     /** The activity goes to the background: the clock, the music and the effects stop. */
     public native void gamePause();

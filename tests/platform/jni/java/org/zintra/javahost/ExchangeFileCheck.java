@@ -11,6 +11,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
+import org.zintra.game.ZintraActivity;
 
 public final class ExchangeFileCheck {
     private static int failures;
@@ -61,7 +62,8 @@ public final class ExchangeFileCheck {
     private static void run(Path root, HostLog log) throws Exception {
         // Kept, listed without the address, charged or withdrawn on the game's word.
         Path a = Files.createDirectories(root.resolve("kept"));
-        ExchangeFile service = new ExchangeFile(a, ExchangeFile.Settlement.SUCCESS, log);
+        ExchangeFile service = new ExchangeFile(a, log);
+        service.start(ExchangeFile.Settlement.SUCCESS, null);
         check(service.request("me@mail.test", "lumo-zintra-googleShop-4", 1_600_000_000_123L),
                 "a known option is accepted");
         check(service.request("me@mail.test", "lumo-zintra-steamShop-5", 1_600_000_001_000L),
@@ -85,11 +87,29 @@ public final class ExchangeFileCheck {
                 "charged kept, withdrawn removed");
         check(names(a).equals(List.of(ExchangeFile.FILE_NAME)), "no temporary file is left");
 
-        // The next start settles what was charged and leaves what was not.
+        // The next start settles what was charged; what was not waits for the game's word.
         service.request("me@mail.test", "lumo-zintra-paypalShop-4", 2L);
-        new ExchangeFile(a, ExchangeFile.Settlement.FAIL, log);
+        new ExchangeFile(a, log).start(ExchangeFile.Settlement.FAIL, null);
         check(request(a, 0).get("exchangeStatus").equals(3L), "a charged request settles");
         check(request(a, 1).get("exchangeStatus").equals(1L), "an uncharged one waits");
+
+        // As the desktop's service: the game's word on each uncharged request, then settling.
+        Path e = Files.createDirectories(root.resolve("charges"));
+        ExchangeFile before = new ExchangeFile(e, log);
+        String[] ids = {"lumo-zintra-newUser-1", "lumo-zintra-newUser-2", "lumo-zintra-newUser-3",
+            "lumo-zintra-steamShop-4"};
+        for (String id : ids) before.request("me@mail.test", id, 3L);
+        Map<String, Integer> words = Map.of(ids[0], ZintraActivity.CHARGE_TAKEN,
+                ids[1], ZintraActivity.CHARGE_TAKEN_BEFORE, ids[2], ZintraActivity.CHARGE_REFUSED,
+                ids[3], ZintraActivity.CHARGE_UNKNOWN);
+        new ExchangeFile(e, log).start(ExchangeFile.Settlement.SUCCESS, words::get);
+        List<String> states = new java.util.ArrayList<>();
+        for (Object o : requests(e)) {
+            Map<?, ?> r = (Map<?, ?>) o;
+            states.add(r.get("taskId") + " " + r.get("exchangeStatus") + " " + r.get("charged"));
+        }
+        check(states.equals(List.of(ids[0] + " 2 true", ids[1] + " 2 true", ids[3] + " 1 false")),
+                "taken and taken before settle, refused goes, unknown waits: " + states);
 
         // The desktop program's own file: pretty-printed, from before the charge mark.
         Path b = Files.createDirectories(root.resolve("desktop"));
@@ -98,7 +118,7 @@ public final class ExchangeFileCheck {
                 + "      \"exchangeAmount\": 1,\n      \"exchangeStatus\": 1,\n"
                 + "      \"exchangeTime\": 1600000000000,\n"
                 + "      \"taskId\": \"lumo-zintra-newUser-1\"\n    }\n  ]\n}\n");
-        new ExchangeFile(b, ExchangeFile.Settlement.SUCCESS, log);
+        new ExchangeFile(b, log).start(ExchangeFile.Settlement.SUCCESS, null);
         check(request(b, 0).get("exchangeStatus").equals(2L)
                 && request(b, 0).get("charged").equals(Boolean.TRUE),
                 "a request without the mark counts as charged and settles");
@@ -107,7 +127,7 @@ public final class ExchangeFileCheck {
         Path c = Files.createDirectories(root.resolve("damaged"));
         String cut = "{\"requests\":[{\"email\":\"x@y.z\",\"taskId\":";
         Files.writeString(c.resolve(ExchangeFile.FILE_NAME), cut);
-        ExchangeFile fresh = new ExchangeFile(c, ExchangeFile.Settlement.SUCCESS, log);
+        ExchangeFile fresh = new ExchangeFile(c, log);
         List<String> left = names(c);
         check(left.size() == 1 && left.get(0).startsWith(ExchangeFile.FILE_NAME + ".corrupt-"),
                 "the damaged file is kept aside: " + left);
@@ -118,7 +138,7 @@ public final class ExchangeFileCheck {
                 "{\"requests\":[" + "[".repeat(5000) + "]}", "\u0000\u00ff"}) {
             Path d = Files.createTempDirectory(root, "bad");
             Files.writeString(d.resolve(ExchangeFile.FILE_NAME), bad);
-            new ExchangeFile(d, ExchangeFile.Settlement.SUCCESS, log);
+            new ExchangeFile(d, log);
             check(!Files.exists(d.resolve(ExchangeFile.FILE_NAME)), "set aside: " + bad.length());
         }
     }
