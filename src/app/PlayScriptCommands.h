@@ -1,5 +1,5 @@
 // The game's own script commands: dumpboard writes out the board of the play screen, tapcell taps
-// one of its cells.
+// one of its cells, dumpview writes out what the player is looking at.
 #pragma once
 
 #include <optional>
@@ -21,8 +21,9 @@ class PlayScriptCommands {
 public:
     static constexpr const char* kDumpBoard = "dumpboard";
     static constexpr const char* kTapCell = "tapcell";
+    static constexpr const char* kDumpView = "dumpview";
 
-    // Adds both commands to the scripts the desktop runner plays.
+    // Adds the commands to the scripts the desktop runner plays.
     static void install(zen::DesktopApp& app);
     static zen::ScriptCommandShapes shapes();
     // Lines for the program's --help, in the style of the desktop options.
@@ -38,10 +39,21 @@ public:
     static bool dumpBoard(const std::string& path, std::string& error);
     // The world (design) point at the centre of cell (row, col), row 0 at the bottom.
     static bool cellCentre(int row, int col, zen::Vec2& world, std::string& error);
+    // What a driver program waits for before its next tap, one "what value" a line:
+    //   screen CLASS        the view at the bottom of the stack (the home or play screen)
+    //   popup CLASS|none    the view on top of it, if any (chests and tips over the stack too)
+    //   button NAME X Y     one line for each named widget of the popup (else of the screen)
+    //                       that takes taps now, with its centre in design units
+    //   board ready|busy|none  whether the play screen's board takes a tap now
+    //   guide ROW COL       while the first-play guide holds the board: a cell of its group
+    //   ad shown|none       whether the host's ad covers the game
+    static std::string viewText();
 
 private:
     static bool runDumpBoard(const zen::ScriptCommand& c, std::optional<zen::Vec2>& tapAt,
                              std::string& error);
     static bool runTapCell(const zen::ScriptCommand& c, std::optional<zen::Vec2>& tapAt,
                            std::string& error);
+    static bool runDumpView(const zen::ScriptCommand& c, std::optional<zen::Vec2>& tapAt,
+                            std::string& error);
 };

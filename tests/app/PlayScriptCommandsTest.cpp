@@ -1,9 +1,11 @@
 // The game's script commands in the program run headless: dumpboard writes the board as the model
-// holds it, tapcell finds its cell on tall and short windows, and both fail naming their line.
+// holds it, tapcell finds its cell on tall and short windows, dumpview tells what is shown and where
+// its controls are, and each fails naming its line.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +200,8 @@ TEST_F(PlayScriptCommandsTest,
         {"NoBoard", "dumpboard " + dir_ + "/b.txt\n", "line 1: no play screen on the screen"},
         {"PlantedRun", "dumpboard " + dir_ + "/missing/b.txt\n",
          "line 1: cannot write the board to " + dir_ + "/missing/b.txt"},
+        {"PlantedRun", "dumpview " + dir_ + "/missing/v.txt\n",
+         "line 1: cannot write the view to " + dir_ + "/missing/v.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -206,6 +210,49 @@ TEST_F(PlayScriptCommandsTest,
         EXPECT_EQ(error_.rfind(c.error, 0), 0u) << error_;
     }
     EXPECT_FALSE(fs::exists(dir_ + "/b.txt"));
+}
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST_F(PlayScriptCommandsTest, DumpviewTellsWhatIsShownAndWhereItsControlsAre) {
+    // The saved run opens with its question over the board, which waits.
+    const std::string asked = dir_ + "/asked.txt";
+    ASSERT_EQ(run("PlantedRun", "wait 0.5\ndumpview " + asked + "\n", 450, 800, false), 0) << error_;
+    const std::string text = fileText(asked);
+    EXPECT_EQ(text.rfind("screen FightLayer\npopup TipsView\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nboard busy\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Button_Pause"), std::string::npos) << "the board's controls are under the popup";
+    const size_t at = text.find("button Button_yes ");
+    ASSERT_NE(at, std::string::npos) << text;
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "button Button_yes %d %d", &x, &y), 2);
+
+    // A tap where it says the button is answers the question, and the board takes taps.
+    const std::string playing = dir_ + "/playing.txt";
+    ASSERT_EQ(run("PlantedRun",
+                  "wait 0.5\ntap " + std::to_string(x) + " " + std::to_string(y) +
+                      "\nwait 0.5\ndumpview " + playing + "\n",
+                  450, 800, false),
+              0)
+        << error_;
+    const std::string after = fileText(playing);
+    EXPECT_NE(after.find("popup none\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("button Button_Pause "), std::string::npos) << after;
+    EXPECT_NE(after.find("\nboard ready\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("guide"), std::string::npos) << "no guide on a saved run";
+    EXPECT_NE(after.find("\nad none\n"), std::string::npos) << after;
+
+    ASSERT_EQ(run("NoBoard", "dumpview " + dir_ + "/none.txt\n"), 0) << error_;
+    EXPECT_NE(fileText(dir_ + "/none.txt").find("board none\n"), std::string::npos);
 }
 
 TEST_F(PlayScriptCommandsTest, TheWindowsArrowKeysAndEnterPlayTheBoard) {

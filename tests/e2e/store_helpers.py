@@ -54,6 +54,21 @@ def decode_save(path, key=SAVE_KEY):
     return level, score, cells
 
 
+def continued_mark(path, key=SAVE_KEY):
+    """The saved run's continued byte: 1 once the player continued a failed level."""
+    with open(path, "rb") as f:
+        raw = base64.b64decode(f.read(), validate=True)
+    return raw[0] ^ key[0]
+
+
+def write_save(path, level, score, cells, key=SAVE_KEY):
+    """Writes a saved run as the game does (a prepared run for a test to start from)."""
+    plain = struct.pack("<B3xii%di" % CELLS, 0, level, score, *cells)
+    raw = bytes(b ^ key[i % len(key)] for i, b in enumerate(plain))
+    with open(path, "wb") as f:
+        f.write(base64.b64encode(raw))
+
+
 def analytics_problems(folder):
     """Lines of the analytics log (and its previous file) that are not whole JSON records."""
     problems = []
