@@ -22,6 +22,43 @@ ALREADY_RUNNING = 3
 ANSWER_TIMEOUT = 60.0
 
 
+def wait_until_stopped(pid):
+    """kill() returns before the signal has reached every thread, and a thread busy in the
+    kernel stops only when its call ends: the folder is compared only once all of them are
+    stopped."""
+    deadline = time.monotonic() + ANSWER_TIMEOUT
+    tasks = "/proc/%d/task" % pid
+    while time.monotonic() < deadline:
+        states = []
+        for task in os.listdir(tasks):
+            try:
+                with open(os.path.join(tasks, task, "stat")) as f:
+                    # The state follows the command's closing parenthesis.
+                    states.append(f.read().rsplit(")", 1)[1].split()[0])
+            except FileNotFoundError:
+                continue  # a thread that ended meanwhile
+        if states and all(state in ("T", "t") for state in states):
+            return
+        time.sleep(0.005)
+    raise RuntimeError("the first game did not stop within %.0f s" % ANSWER_TIMEOUT)
+
+
+def changed(before, data):
+    """The names of the files that differ from the snapshot, and how."""
+    after = store.snapshot(data)
+    out = []
+    for name in sorted(set(before) | set(after)):
+        if name not in after:
+            out.append(name + " removed")
+        elif name not in before:
+            out.append(name + " added")
+        elif before[name] != after[name]:
+            fields = ("size", "mtime", "ctime", "content")
+            out.append("%s (%s)" % (name, ", ".join(
+                f for f, a, b in zip(fields, before[name], after[name]) if a != b)))
+    return "; ".join(out)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--zintra", required=True)
@@ -63,6 +100,7 @@ def main():
         # whatever changes in the folder now is the second game's doing. A stopped process keeps
         # its lock.
         first.send_signal(signal.SIGSTOP)
+        wait_until_stopped(first.pid)
         before = store.snapshot(data)
 
         second = start("--headless", script="wait 1\nquit\n")
@@ -72,7 +110,7 @@ def main():
         if "already running" not in err or str(first.pid) not in err:
             failures.append("the second game did not say who holds the folder: %r" % err)
         if store.snapshot(data) != before:
-            failures.append("the second game touched the data folder")
+            failures.append("the second game touched the data folder: %s" % changed(before, data))
 
         if os.environ.get("DISPLAY"):
             shot = os.path.join(work, "second.png")
@@ -89,7 +127,8 @@ def main():
             if not os.path.exists(shot):
                 failures.append("the second game's window showed nothing")
             if store.snapshot(data) != before:
-                failures.append("the second game's window touched the data folder")
+                failures.append("the second game's window touched the data folder: %s"
+                                % changed(before, data))
 
         first.send_signal(signal.SIGKILL)
         first.wait()
