@@ -200,6 +200,10 @@ bool DesktopApp::start(AppDelegate& delegate) {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(window_->sdlRenderer());
+    // Pixels that stay between frames are drawn again only where the scene changed; a GL back
+    // buffer is drawn whole, and only when something changed.
+    renderer_->setRedraw(window_->keepsPixels() ? SdlRenderer::Redraw::ChangedAreas
+                                                : SdlRenderer::Redraw::WhenChanged);
 
     SdlInput::Handlers handlers;
     handlers.quit = [this] { quit(0); };
@@ -208,7 +212,13 @@ bool DesktopApp::start(AppDelegate& delegate) {
         delegate_->applicationWillEnterForeground();
         lastCounter_ = SDL_GetPerformanceCounter();
     };
-    handlers.resized = [this] { updateFrameSize(); };
+    handlers.resized = [this] {
+        updateFrameSize();
+        // A new window surface starts blank.
+        renderer_->invalidate();
+        window_->showWholeNextTime();
+    };
+    handlers.exposed = [this] { window_->showWholeNextTime(); };
     input_ = std::make_unique<SdlInput>(*window_, std::move(handlers));
 
     if (!options_.headless) {
@@ -349,7 +359,7 @@ bool DesktopApp::frame() {
             if (!renderer_->saveScreenshot(pendingShot_)) shotFailed();
             pendingShot_.clear();
         }
-        window_->flushPresent();
+        window_->flushPresent(renderer_->changedAreas());
         ++framesShown_;
         if (!firstFrameShown_) {
             firstFrameShown_ = true;

@@ -48,10 +48,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
         customBlend_ = SDL_SetTextureBlendMode(probe, SDL_BlendMode(maskBlendInverted_)) == 0;
         SDL_DestroyTexture(probe);
     }
+    // Scaled copies in the output's own format copy without a conversion.
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_PACKED(format) && SDL_BYTESPERPIXEL(format) == 4)
+            scaledFormat_ = SDL_ISPIXELFORMAT_ALPHA(format) ? format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+    }
     if (!customBlend_) logDebug("render", "renderer without custom blending; clipping is composed on the CPU");
 }
 
 SdlRenderer::~SdlRenderer() {
+    dropScaledCopies(true);
     for (auto& [id, t] : textures_)
         if (t.sdl) SDL_DestroyTexture(t.sdl);
     for (SDL_Texture* t : freeTargets_) SDL_DestroyTexture(t);
@@ -61,10 +68,19 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+void SdlRenderer::setRedraw(Redraw redraw) {
+    redraw_ = redraw;
+    invalidate();
+}
+
 void SdlRenderer::beginFrame(const Size& visibleSize) {
     ++frame_;
     drawCalls_ = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != outW_ || h != outH_) invalidate();
+    outW_ = w;
+    outH_ = h;
     // One scale across and down, from the top-left corner: the visible area fills the output's
     // width, and whatever the output has below it (a strip the host keeps for its banner) is
     // where negative y lands.
@@ -76,19 +92,277 @@ void SdlRenderer::beginFrame(const Size& visibleSize) {
         targetW_ = outW_;
         targetH_ = outH_;
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    std::swap(current_, previous_);
+    current_.clear();
+    openGroups_.clear();
+    recording_ = true;
 }
 
 void SdlRenderer::endFrame() {
-    // A clipping group left open by a node that threw or returned early must not leak a target.
-    while (!clips_.empty()) endClip();
+    // A clipping group left open by a node that threw or returned early is closed here.
+    while (!openGroups_.empty()) recordMarker(Command::Kind::ClipEnd, false);
+    recording_ = false;
+    finishRecording();
+    findChangedAreas();
+    changed_ = !areas_.empty();
+    switch (redraw_) {
+    case Redraw::Always:
+        replay(nullptr);
+        break;
+    case Redraw::WhenChanged:
+        if (changed_) replay(nullptr);
+        break;
+    case Redraw::ChangedAreas:
+        for (const SDL_Rect& area : areas_) replay(&area);
+        break;
+    }
+    // A back buffer that is not drawn again holds nothing one can read.
+    outputCurrent_ = redraw_ != Redraw::WhenChanged || changed_;
+    previousValid_ = true;
     lastDrawCalls_ = drawCalls_;
     // Counted in frames drawn, which a headless run makes only for a screenshot: pictures that
     // are gone (every label that ever changed or left) are dropped at once, whatever the count.
     dropCopiesOfGonePictures();
-    if (frame_ % 60 == 0) evictUnused();
+    if (frame_ % 60 == 0) {
+        evictUnused();
+        dropScaledCopies(false);
+    }
+}
+
+// ---- recording and comparing frames ----
+
+namespace {
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t hashBytes(uint64_t h, const void* data, size_t size) {
+    // FNV-1a over the vertex bytes: a cheap first test before the exact comparison.
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+           a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+long area(const SDL_Rect& r) { return long(r.w) * long(r.h); }
+
+// The areas to draw again: overlapping or nearly adjacent ones become one, and a handful at most
+// is kept (each area costs a pass over the frame's steps).
+void mergeAreas(std::vector<SDL_Rect>& areas) {
+    constexpr size_t kMostAreas = 6;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < areas.size() && !merged; ++i)
+            for (size_t j = i + 1; j < areas.size() && !merged; ++j) {
+                const SDL_Rect u = unite(areas[i], areas[j]);
+                // Together when they touch, or when one rectangle costs little more than two.
+                if (overlaps(areas[i], areas[j]) ||
+                    area(u) <= (area(areas[i]) + area(areas[j])) * 5 / 4) {
+                    areas[i] = u;
+                    areas.erase(areas.begin() + long(j));
+                    merged = true;
+                }
+            }
+    }
+    while (areas.size() > kMostAreas) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                const long extra = area(unite(areas[i], areas[j])) - area(areas[i]) - area(areas[j]);
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        areas[bi] = unite(areas[bi], areas[bj]);
+        areas.erase(areas.begin() + long(bj));
+    }
+}
+
+}  // namespace
+
+void SdlRenderer::record(const Texture* texture, SDL_Texture* sdl, const SDL_Vertex* vertices,
+                         int count, BlendMode blend) {
+    if (count <= 0) return;
+    Command c;
+    c.kind = Command::Kind::Geometry;
+    c.blend = blend;
+    c.sdl = sdl;
+    if (texture) {
+        c.textureId = texture->id();
+        c.textureVersion = texture->version();
+    }
+    c.first = uint32_t(current_.vertices.size());
+    c.count = uint32_t(count);
+    current_.vertices.insert(current_.vertices.end(), vertices, vertices + count);
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].position.x);
+        x1 = std::max(x1, vertices[i].position.x);
+        y0 = std::min(y0, vertices[i].position.y);
+        y1 = std::max(y1, vertices[i].position.y);
+    }
+    // A pixel of margin for filtering and the rasteriser's rounding; clamped to the output
+    // (which also keeps NaN and huge coordinates out of the integer rectangle).
+    const auto clampX = [this](float v) { return std::isnan(v) ? 0 : int(std::clamp(v, 0.f, float(outW_))); };
+    const auto clampY = [this](float v) { return std::isnan(v) ? 0 : int(std::clamp(v, 0.f, float(outH_))); };
+    const int left = clampX(std::floor(x0) - 1), right = clampX(std::ceil(x1) + 1);
+    const int top = clampY(std::floor(y0) - 1), bottom = clampY(std::ceil(y1) + 1);
+    c.bounds = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1))
+        c.bounds = SDL_Rect{0, 0, outW_, outH_};
+    uint64_t h = mix(uint64_t(c.kind), uint64_t(blend));
+    h = mix(mix(h, c.textureId), c.textureVersion);
+    c.hash = hashBytes(h, vertices, sizeof(SDL_Vertex) * size_t(count));
+    for (uint32_t g : openGroups_) current_.commands[g].bounds = unite(current_.commands[g].bounds, c.bounds);
+    current_.commands.push_back(c);
+}
+
+void SdlRenderer::recordMarker(Command::Kind kind, bool inverted) {
+    if (kind != Command::Kind::ClipStencil && openGroups_.empty()) return;  // no group open
+    Command c;
+    c.kind = kind;
+    c.inverted = inverted;
+    c.hash = mix(mix(0x51ed, uint64_t(kind)), uint64_t(inverted));
+    if (kind == Command::Kind::ClipEnd) {
+        const uint32_t start = openGroups_.back();
+        openGroups_.pop_back();
+        current_.commands[start].end = uint32_t(current_.commands.size());
+        // A group inside another covers part of the outer one's area too.
+        for (uint32_t g : openGroups_)
+            current_.commands[g].bounds = unite(current_.commands[g].bounds, current_.commands[start].bounds);
+    }
+    current_.commands.push_back(c);
+    if (kind == Command::Kind::ClipStencil) openGroups_.push_back(uint32_t(current_.commands.size() - 1));
+}
+
+void SdlRenderer::finishRecording() {
+    // A group's end and content marker stand for the whole group when compared.
+    for (Command& c : current_.commands)
+        if (c.kind == Command::Kind::ClipStencil) {
+            current_.commands[c.end].bounds = c.bounds;
+            c.hash = mix(c.hash, uint64_t(c.end) - uint64_t(&c - current_.commands.data()));
+        }
+    for (size_t i = 0; i < current_.commands.size(); ++i) {
+        const Command& c = current_.commands[i];
+        if (c.kind != Command::Kind::ClipStencil) continue;
+        for (size_t k = i + 1; k < c.end; ++k)
+            if (current_.commands[k].kind == Command::Kind::ClipContent && current_.commands[k].bounds.w == 0)
+                current_.commands[k].bounds = c.bounds;
+    }
+}
+
+bool SdlRenderer::sameCommand(const Frame& a, size_t i, const Frame& b, size_t j) const {
+    const Command& x = a.commands[i];
+    const Command& y = b.commands[j];
+    if (x.hash != y.hash || x.kind != y.kind || x.blend != y.blend || x.inverted != y.inverted ||
+        x.textureId != y.textureId || x.textureVersion != y.textureVersion || x.count != y.count)
+        return false;
+    if (x.kind != Command::Kind::Geometry) return x.end - i == y.end - j || x.kind != Command::Kind::ClipStencil;
+    return std::memcmp(&a.vertices[x.first], &b.vertices[y.first], sizeof(SDL_Vertex) * x.count) == 0;
+}
+
+void SdlRenderer::findChangedAreas() {
+    areas_.clear();
+    const SDL_Rect all{0, 0, outW_, outH_};
+    if (!previousValid_) {
+        areas_.push_back(all);
+        return;
+    }
+    // Steps are matched in order, as a text diff matches lines: a step without a twin in the
+    // other frame marks the pixels it covers (in either frame) as changed. A pixel outside every
+    // such step is touched by the same steps in the same order in both frames, so it keeps its
+    // colour. A clipping group's markers cover the whole group, so a group that came, went or
+    // moved its mask marks everything drawn in it.
+    constexpr size_t kLookAhead = 24;
+    const Frame& a = previous_;
+    const Frame& b = current_;
+    const size_t na = a.commands.size(), nb = b.commands.size();
+    std::vector<SDL_Rect> boxes;
+    const auto mark = [&boxes](const Command& c) {
+        if (c.bounds.w > 0 && c.bounds.h > 0) boxes.push_back(c.bounds);
+    };
+    size_t i = 0, j = 0;
+    while (i < na && j < nb) {
+        if (sameCommand(a, i, b, j)) {
+            ++i, ++j;
+            continue;
+        }
+        // The nearest pair ahead that matches again: skip k of the old steps and l of the new.
+        size_t bestK = 1, bestL = 1;
+        bool found = false;
+        for (size_t d = 1; d <= 2 * kLookAhead && !found; ++d)
+            for (size_t k = 0; k <= d && !found; ++k) {
+                const size_t l = d - k;
+                if (k > kLookAhead || l > kLookAhead || i + k >= na || j + l >= nb) continue;
+                if (sameCommand(a, i + k, b, j + l)) bestK = k, bestL = l, found = true;
+            }
+        for (size_t k = 0; k < bestK; ++k) mark(a.commands[i + k]);
+        for (size_t l = 0; l < bestL; ++l) mark(b.commands[j + l]);
+        i += bestK;
+        j += bestL;
+    }
+    for (; i < na; ++i) mark(a.commands[i]);
+    for (; j < nb; ++j) mark(b.commands[j]);
+    if (boxes.empty()) return;
+    mergeAreas(boxes);
+    for (SDL_Rect& r : boxes) SDL_IntersectRect(&r, &all, &r);
+    for (const SDL_Rect& r : boxes)
+        if (r.w > 0 && r.h > 0) areas_.push_back(r);
+}
+
+void SdlRenderer::replay(const SDL_Rect* area) {
+    replayArea_ = area;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, area);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (area) {
+        // A clear ignores the clipping rectangle; a fill without blending keeps to it.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, area);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    const std::vector<Command>& commands = current_.commands;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Command& c = commands[i];
+        if (area && c.kind != Command::Kind::ClipContent && !overlaps(c.bounds, *area)) {
+            // A whole clipping group outside the area is passed over.
+            if (c.kind == Command::Kind::ClipStencil) i = c.end;
+            continue;
+        }
+        switch (c.kind) {
+        case Command::Kind::Geometry:
+            if (!submitRectangle(c)) submit(c.sdl, &current_.vertices[c.first], int(c.count), c.blend);
+            break;
+        case Command::Kind::ClipStencil:
+            openClip(c.inverted);
+            break;
+        case Command::Kind::ClipContent:
+            openClipContent();
+            break;
+        case Command::Kind::ClipEnd:
+            closeClip();
+            break;
+        }
+    }
+    while (!clips_.empty()) closeClip();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    replayArea_ = nullptr;
 }
 
 void SdlRenderer::dropCopiesOfGonePictures() {
@@ -123,6 +397,118 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int c
     }
     SDL_RenderGeometry(renderer_, texture, vertices, count, nullptr, 0);
     ++drawCalls_;
+}
+
+// ---- pictures kept at the size they are shown ----
+
+bool SdlRenderer::submitRectangle(const Command& c) {
+    // SDL's software renderer fills triangles pixel by pixel with a division for each, while a
+    // rectangle is a straight copy; most of what a scene draws is upright rectangles.
+    if (!softwareTriangles_ || c.count != 6) return false;
+    const SDL_Vertex* t = &current_.vertices[c.first];
+    if (std::memcmp(&t[0], &t[3], sizeof(SDL_Vertex)) != 0 || std::memcmp(&t[2], &t[4], sizeof(SDL_Vertex)) != 0)
+        return false;
+    const SDL_Vertex &bl = t[0], &br = t[1], &tr = t[2], &tl = t[5];
+    // Upright and unmirrored: left to right and top to bottom in the picture as on the screen.
+    if (bl.position.y != br.position.y || br.position.x != tr.position.x || tr.position.y != tl.position.y ||
+        tl.position.x != bl.position.x || !(br.position.x > bl.position.x) || !(bl.position.y > tl.position.y))
+        return false;
+    for (int i = 1; i < 6; ++i)
+        if (std::memcmp(&t[i].color, &t[0].color, sizeof(SDL_Color)) != 0) return false;
+    const float x0 = tl.position.x, y0 = tl.position.y;
+    const float width = br.position.x - x0, height = br.position.y - y0;
+    if (!(std::fabs(x0) < 65536 && std::fabs(y0) < 65536 && width < 65536 && height < 65536)) return false;
+    // The pixels whose centres fall inside, as the triangles would cover them: neighbouring
+    // quads meet without a gap or an overlap.
+    const int left = int(std::ceil(x0 - 0.5f)), right = int(std::ceil(br.position.x - 0.5f));
+    const int top = int(std::ceil(y0 - 0.5f)), bottom = int(std::ceil(br.position.y - 0.5f));
+    const int w = right - left, h = bottom - top;
+    const SDL_Color col = t[0].color;
+    if (!c.sdl) {
+        if (w <= 0 || h <= 0) return true;
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(c.blend));
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        const SDL_Rect r{left, top, w, h};
+        SDL_RenderFillRect(renderer_, &r);
+        ++drawCalls_;
+        return true;
+    }
+    if (bl.tex_coord.y != br.tex_coord.y || br.tex_coord.x != tr.tex_coord.x || tr.tex_coord.y != tl.tex_coord.y ||
+        tl.tex_coord.x != bl.tex_coord.x || !(br.tex_coord.x > bl.tex_coord.x) || !(bl.tex_coord.y > tl.tex_coord.y))
+        return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(c.sdl, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{int(std::lround(tl.tex_coord.x * tw)), int(std::lround(tl.tex_coord.y * th)),
+                       int(std::lround((br.tex_coord.x - tl.tex_coord.x) * tw)),
+                       int(std::lround((br.tex_coord.y - tl.tex_coord.y) * th))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    if (w <= 0 || h <= 0) return true;
+    const SDL_Rect dst{left, top, w, h};
+    SDL_Texture* picture = c.sdl;
+    SDL_Rect from = src;
+    // No copy of a picture larger than a big screen (a headless frame of 16384 pixels square).
+    constexpr long kMostCopyPixels = 2560L * 2560L;
+    if ((src.w != w || src.h != h) && long(w) * h <= kMostCopyPixels) {
+        // Scaling with linear filtering goes through temporary surfaces on every copy; a picture
+        // is scaled once to the size it is shown at and kept.
+        if (SDL_Texture* copy = scaledCopy(c, src, w, h)) {
+            picture = copy;
+            from = SDL_Rect{0, 0, w, h};
+        }
+    }
+    SDL_SetTextureBlendMode(picture, sdlBlend(c.blend));
+    SDL_SetTextureColorMod(picture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(picture, col.a);
+    SDL_RenderCopy(renderer_, picture, &from, &dst);
+    ++drawCalls_;
+    return true;
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(const Command& c, const SDL_Rect& src, int w, int h) {
+    // Always drawn from a copy, never scaled on the spot, so that a part drawn again matches the
+    // pixels around it that were drawn earlier.
+    std::vector<ScaledCopy>& sizes = scaled_[ScaledKey{c.textureId, c.textureVersion, src.x, src.y, src.w, src.h}];
+    for (ScaledCopy& copy : sizes)
+        if (copy.w == w && copy.h == h) {
+            copy.lastFrame = frame_;
+            return copy.sdl;
+        }
+    // A picture that changes size every frame (a pulse) keeps only its last few sizes.
+    constexpr size_t kMostSizes = 4;
+    if (sizes.size() >= kMostSizes) {
+        auto oldest = std::min_element(sizes.begin(), sizes.end(), [](const ScaledCopy& l, const ScaledCopy& r) {
+            return l.lastFrame < r.lastFrame;
+        });
+        SDL_DestroyTexture(oldest->sdl);
+        sizes.erase(oldest);
+    }
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, scaledFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetTextureBlendMode(c.sdl, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(c.sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.sdl, 255);
+    SDL_RenderCopy(renderer_, c.sdl, &src, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    sizes.push_back(ScaledCopy{copy, w, h, frame_});
+    return copy;
+}
+
+void SdlRenderer::dropScaledCopies(bool all) {
+    // Kept while shown in the last ten seconds of frames.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        std::vector<ScaledCopy>& sizes = it->second;
+        for (auto s = sizes.begin(); s != sizes.end();) {
+            if (all || frame_ - s->lastFrame > kEvictAfterFrames) {
+                SDL_DestroyTexture(s->sdl);
+                s = sizes.erase(s);
+            } else {
+                ++s;
+            }
+        }
+        it = sizes.empty() ? scaled_.erase(it) : std::next(it);
+    }
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
@@ -203,7 +589,7 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
         v[i] = SDL_Vertex{{p.x, p.y}, color, {uv[i].x, uv[i].y}};
     }
     const SDL_Vertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-    submit(tex, tri, 6, q.blend);
+    record(q.texture, tex, tri, 6, q.blend);
 }
 
 void SdlRenderer::fillRect(const AffineTransform& world, const Size& size, const Color4B& color) {
@@ -216,7 +602,7 @@ void SdlRenderer::fillRect(const AffineTransform& world, const Size& size, const
         v[i] = SDL_Vertex{{p.x, p.y}, c, {0, 0}};
     }
     const SDL_Vertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-    submit(nullptr, tri, 6, BlendMode::Normal);
+    record(nullptr, nullptr, tri, 6, BlendMode::Normal);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
@@ -231,7 +617,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
         const Vec2 p = toPixels(s.position);
         scratch_[i] = SDL_Vertex{{p.x, p.y}, toSdl(s.color), {s.uv.x, s.uv.y}};
     }
-    submit(tex, scratch_.data(), int(n), blend);
+    record(texture, tex, scratch_.data(), int(n), blend);
 }
 
 // ---- clipping ----
@@ -260,6 +646,18 @@ void SdlRenderer::releaseTarget(SDL_Texture* target) {
 }
 
 void SdlRenderer::beginClipStencil(bool inverted, float /*alphaThreshold*/) {
+    if (recording_) recordMarker(Command::Kind::ClipStencil, inverted);
+}
+
+void SdlRenderer::beginClipContent() {
+    if (recording_) recordMarker(Command::Kind::ClipContent, false);
+}
+
+void SdlRenderer::endClip() {
+    if (recording_) recordMarker(Command::Kind::ClipEnd, false);
+}
+
+void SdlRenderer::openClip(bool inverted) {
     // The stencil's own coverage (its alpha) is the mask: soft edges stay soft.
     ClipGroup g;
     g.inverted = inverted;
@@ -268,7 +666,7 @@ void SdlRenderer::beginClipStencil(bool inverted, float /*alphaThreshold*/) {
     clips_.push_back(g);
 }
 
-void SdlRenderer::beginClipContent() {
+void SdlRenderer::openClipContent() {
     if (clips_.empty()) return;
     ClipGroup& g = clips_.back();
     if (g.content) return;
@@ -287,12 +685,16 @@ void SdlRenderer::compositeMask(const ClipGroup& g) {
 }
 
 void SdlRenderer::compositeMaskOnCpu(const ClipGroup& g) {
-    const int w = outW_, h = outH_;
+    // Only the area being drawn again is read back and composed: the rest is clipped anyway.
+    SDL_Rect r{0, 0, outW_, outH_};
+    if (replayArea_ && !SDL_IntersectRect(replayArea_, &r, &r)) return;
+    const int w = r.w, h = r.h;
+    if (w <= 0 || h <= 0) return;
     std::vector<uint8_t> mask(size_t(w) * h * 4), content(size_t(w) * h * 4);
     SDL_SetRenderTarget(renderer_, g.mask);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, mask.data(), w * 4);
+    SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, mask.data(), w * 4);
     SDL_SetRenderTarget(renderer_, g.content);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, content.data(), w * 4);
+    SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, content.data(), w * 4);
     for (size_t i = 0; i < size_t(w) * h; ++i) {
         uint8_t* px = &content[i * 4];
         const float m = mask[i * 4 + 3] / 255.f;
@@ -309,12 +711,12 @@ void SdlRenderer::compositeMaskOnCpu(const ClipGroup& g) {
     if (!composed) return;
     SDL_UpdateTexture(composed, nullptr, content.data(), w * 4);
     SDL_SetTextureBlendMode(composed, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, composed, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, composed, nullptr, &r);
     SDL_DestroyTexture(composed);
     ++drawCalls_;
 }
 
-void SdlRenderer::endClip() {
+void SdlRenderer::closeClip() {
     if (clips_.empty()) return;
     ClipGroup g = clips_.back();
     clips_.pop_back();
@@ -332,6 +734,10 @@ void SdlRenderer::endClip() {
 // ---- read-back ----
 
 bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (!outputCurrent_ && !recording_) {
+        replay(nullptr);
+        outputCurrent_ = true;
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_GetRendererOutputSize(renderer_, &width, &height);
