@@ -163,7 +163,7 @@ long area(const SDL_Rect& r) { return long(r.w) * long(r.h); }
 // The areas to draw again: overlapping or nearly adjacent ones become one, and a handful at most
 // is kept (each area costs a pass over the frame's steps).
 void mergeAreas(std::vector<SDL_Rect>& areas) {
-    constexpr size_t kMostAreas = 6;
+    constexpr size_t kMostAreas = 24;
     bool merged = true;
     while (merged) {
         merged = false;
@@ -617,7 +617,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
         const Vec2 p = toPixels(s.position);
         scratch_[i] = SDL_Vertex{{p.x, p.y}, toSdl(s.color), {s.uv.x, s.uv.y}};
     }
-    record(texture, tex, scratch_.data(), int(n), blend);
+    // Over pixels that are kept, a batch of separate quads (particles) is recorded quad by quad,
+    // so that a few moving particles mark a few small areas rather than the whole batch's.
+    const size_t piece = redraw_ == Redraw::ChangedAreas && n % 6 == 0 ? 6 : n;
+    for (size_t at = 0; at < n; at += piece) record(texture, tex, scratch_.data() + at, int(piece), blend);
 }
 
 // ---- clipping ----

@@ -8,6 +8,7 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/Texture.h"
 
@@ -41,6 +42,7 @@ struct Parts {
     Sprite* clipped = nullptr;
     TexturePtr pixels;
     Sprite* pixelSprite = nullptr;
+    ProgressTimer* dial = nullptr;
 };
 
 class SdlRendererRedrawTest : public DesktopTest {
@@ -99,6 +101,12 @@ TEST_P(SdlRendererRedrawTest, EveryKindOfChangeAfterAStillFrameIsDrawnAndNothing
         p.pixelSprite->setPosition(600, 1000);
         p.pixelSprite->setScale(4);
         s->addChild(p.pixelSprite);
+        p.dial = ProgressTimer::create(Sprite::create(fixture("green64.png")));
+        p.dial->setType(ProgressTimer::Type::Radial);
+        p.dial->setPercentage(30);
+        p.dial->setPosition(150, 150);
+        p.dial->setScale(2);
+        s->addChild(p.dial);
     });
     DesktopApp app(options());
     ASSERT_TRUE(app.start(delegate));
@@ -129,6 +137,7 @@ TEST_P(SdlRendererRedrawTest, EveryKindOfChangeAfterAStillFrameIsDrawnAndNothing
         {"colour layer size", [&] { p.band->setContentSize(Size(300, 60)); }},
         {"pixels replaced in place", [&] { p.pixels->updatePixels(16, 16, solid(16, 0, 255, 255)); }},
         {"pixels replaced by a smaller picture", [&] { p.pixels->updatePixels(8, 8, solid(8, 255, 0, 255)); }},
+        {"dial advanced", [&] { p.dial->setPercentage(65); }},
         {"mask moved", [&] { p.hole->setPosition(300, 450); }},
         {"clipped content moved", [&] { p.clipped->setPosition(380, 520); }},
         {"clipping inverted", [&] { p.clip->setInverted(true); }},
