@@ -379,7 +379,12 @@ bool DesktopApp::frame() {
         const double spent =
             double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
         const double interval = director->getAnimationInterval();
-        if (spent < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+        lastWaitMs_ = 0;
+        if (spent < interval) {
+            const auto before = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+            lastWaitMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        }
     }
     return !quitting_;
 }
