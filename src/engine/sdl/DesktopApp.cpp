@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <signal.h>
@@ -40,6 +41,9 @@
 
 namespace zen {
 namespace {
+
+// Blocks from this size up are mapped on their own (see start()).
+constexpr int kLargeBlockBytes = 128 * 1024;
 
 // A frame longer than this (a debugger stop, a stalled machine) counts as this long.
 constexpr double kMaxRealStep = FrameClock::kMaxStep;
@@ -117,6 +121,9 @@ int DesktopApp::run(AppDelegate& delegate) {
 
 bool DesktopApp::start(AppDelegate& delegate) {
     delegate_ = &delegate;
+    // Pictures are large blocks that come and go (decoded, scaled, let go): served straight from
+    // the system, they go back to it when freed instead of staying in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
     startedAt_ = std::chrono::steady_clock::now();
     std::string dataError;
     if (!useDataDir(options_.dataDir, dataError)) {

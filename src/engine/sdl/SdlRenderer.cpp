@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/resources/Texture.h"
@@ -102,6 +104,7 @@ void SdlRenderer::endFrame() {
     // A clipping group left open by a node that threw or returned early is closed here.
     while (!openGroups_.empty()) recordMarker(Command::Kind::ClipEnd, false);
     recording_ = false;
+    decodePending();
     finishRecording();
     findChangedAreas();
     changed_ = !areas_.empty();
@@ -126,6 +129,7 @@ void SdlRenderer::endFrame() {
     if (frame_ % 60 == 0) {
         evictUnused();
         dropScaledCopies(false);
+        releaseOriginals();
     }
 }
 
@@ -204,6 +208,8 @@ void SdlRenderer::record(const Texture* texture, SDL_Texture* sdl, const SDL_Ver
     if (texture) {
         c.textureId = texture->id();
         c.textureVersion = texture->version();
+        c.texW = texture->pixelsWide();
+        c.texH = texture->pixelsHigh();
     }
     c.first = uint32_t(current_.vertices.size());
     c.count = uint32_t(count);
@@ -346,7 +352,14 @@ void SdlRenderer::replay(const SDL_Rect* area) {
         }
         switch (c.kind) {
         case Command::Kind::Geometry:
-            if (!submitRectangle(c)) submit(c.sdl, &current_.vertices[c.first], int(c.count), c.blend);
+            if (c.count == 0) break;
+            if (submitRectangle(c)) break;
+            if (SDL_Texture* picture = c.textureId ? original(c) : nullptr) {
+                textures_[c.textureId].lastDirect = frame_;
+                submit(picture, &current_.vertices[c.first], int(c.count), c.blend);
+            } else if (!c.textureId) {
+                submit(nullptr, &current_.vertices[c.first], int(c.count), c.blend);
+            }
             break;
         case Command::Kind::ClipStencil:
             openClip(c.inverted);
@@ -424,7 +437,7 @@ bool SdlRenderer::submitRectangle(const Command& c) {
     const int top = int(std::ceil(y0 - 0.5f)), bottom = int(std::ceil(br.position.y - 0.5f));
     const int w = right - left, h = bottom - top;
     const SDL_Color col = t[0].color;
-    if (!c.sdl) {
+    if (!c.textureId) {
         if (w <= 0 || h <= 0) return true;
         SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(c.blend));
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
@@ -436,15 +449,14 @@ bool SdlRenderer::submitRectangle(const Command& c) {
     if (bl.tex_coord.y != br.tex_coord.y || br.tex_coord.x != tr.tex_coord.x || tr.tex_coord.y != tl.tex_coord.y ||
         tl.tex_coord.x != bl.tex_coord.x || !(br.tex_coord.x > bl.tex_coord.x) || !(bl.tex_coord.y > tl.tex_coord.y))
         return false;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(c.sdl, nullptr, nullptr, &tw, &th);
+    const int tw = std::max(1, c.texW), th = std::max(1, c.texH);
     const SDL_Rect src{int(std::lround(tl.tex_coord.x * tw)), int(std::lround(tl.tex_coord.y * th)),
                        int(std::lround((br.tex_coord.x - tl.tex_coord.x) * tw)),
                        int(std::lround((br.tex_coord.y - tl.tex_coord.y) * th))};
     if (src.w <= 0 || src.h <= 0) return false;
     if (w <= 0 || h <= 0) return true;
     const SDL_Rect dst{left, top, w, h};
-    SDL_Texture* picture = c.sdl;
+    SDL_Texture* picture = nullptr;
     SDL_Rect from = src;
     // No copy of a picture larger than a big screen (a headless frame of 16384 pixels square).
     constexpr long kMostCopyPixels = 2560L * 2560L;
@@ -455,6 +467,11 @@ bool SdlRenderer::submitRectangle(const Command& c) {
             picture = copy;
             from = SDL_Rect{0, 0, w, h};
         }
+    }
+    if (!picture) {
+        picture = original(c);
+        if (!picture) return true;
+        textures_[c.textureId].lastDirect = frame_;
     }
     SDL_SetTextureBlendMode(picture, sdlBlend(c.blend));
     SDL_SetTextureColorMod(picture, col.r, col.g, col.b);
@@ -482,17 +499,60 @@ SDL_Texture* SdlRenderer::scaledCopy(const Command& c, const SDL_Rect& src, int 
         SDL_DestroyTexture(oldest->sdl);
         sizes.erase(oldest);
     }
+    SDL_Texture* full = original(c);
+    if (!full) return nullptr;
     SDL_Texture* copy = SDL_CreateTexture(renderer_, scaledFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, copy);
-    SDL_SetTextureBlendMode(c.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(c.sdl, 255, 255, 255);
-    SDL_SetTextureAlphaMod(c.sdl, 255);
-    SDL_RenderCopy(renderer_, c.sdl, &src, nullptr);
+    SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(full, 255, 255, 255);
+    SDL_SetTextureAlphaMod(full, 255);
+    SDL_RenderCopy(renderer_, full, &src, nullptr);
     SDL_SetRenderTarget(renderer_, target);
     sizes.push_back(ScaledCopy{copy, w, h, frame_});
+    textures_[c.textureId].lastNewCopy = frame_;
     return copy;
+}
+
+SDL_Texture* SdlRenderer::original(const Command& c) {
+    if (c.sdl) return c.sdl;
+    auto it = textures_.find(c.textureId);
+    if (it == textures_.end()) return nullptr;
+    CachedTexture& t = it->second;
+    if (t.sdl) return t.sdl;
+    if (!t.released || t.path.empty()) return nullptr;
+    // Wanted at a size or in a way no copy holds: decoded again (rare, and one picture).
+    SDL_Surface* surface = IMG_Load(t.path.c_str());
+    if (surface) {
+        t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    t.released = false;
+    if (!t.sdl) {
+        t.failed = true;
+        logWarn("render", "cannot make a texture of " + t.path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    ++uploads_;
+    return t.sdl;
+}
+
+void SdlRenderer::releaseOriginals() {
+    // Only over kept pixels (where copies are made), and only pictures that for a while were
+    // drawn through copies alone and got no new size: a pulsing picture keeps its original.
+    constexpr uint64_t kSteadyFrames = 120;
+    if (redraw_ != Redraw::ChangedAreas) return;
+    std::unordered_map<uint64_t, bool> copied;
+    for (const auto& [key, sizes] : scaled_)
+        if (!sizes.empty()) copied[key.textureId] = true;
+    for (auto& [id, t] : textures_) {
+        if (!t.sdl || t.path.empty() || !copied.count(id)) continue;
+        if (frame_ - t.lastDirect <= kSteadyFrames || frame_ - t.lastNewCopy <= kSteadyFrames) continue;
+        SDL_DestroyTexture(t.sdl);
+        t.sdl = nullptr;
+        t.released = true;
+    }
 }
 
 void SdlRenderer::dropScaledCopies(bool all) {
@@ -508,6 +568,73 @@ void SdlRenderer::dropScaledCopies(bool all) {
             }
         }
         it = sizes.empty() ? scaled_.erase(it) : std::next(it);
+    }
+}
+
+SDL_Texture* SdlRenderer::textureForFrame(const Texture& texture, bool& pending) {
+    pending = false;
+    // A picture file not decoded yet is decoded with the others of this frame, side by side,
+    // before the frame is drawn (the first frame shows dozens).
+    if (recording_ && !texture.hasPixels()) {
+        auto it = textures_.find(texture.id());
+        const bool known = it != textures_.end() && it->second.version == texture.version() &&
+                           (it->second.sdl || it->second.failed || it->second.released);
+        if (known && it->second.released) {
+            it->second.lastFrame = frame_;
+            pending = true;  // drawn from its scaled copies, or decoded again when drawn
+            return nullptr;
+        }
+        if (!known) {
+            CachedTexture& c = textures_[texture.id()];
+            c.lastFrame = frame_;
+            if (!c.shared) {
+                c.picture = texture.weak_from_this();
+                c.shared = !c.picture.expired();
+            }
+            if (std::none_of(toDecode_.begin(), toDecode_.end(),
+                             [&](const PendingPicture& p) { return p.id == texture.id(); }))
+                toDecode_.push_back(PendingPicture{texture.id(), texture.version(), texture.path(), nullptr});
+            pending = true;
+            return nullptr;
+        }
+    }
+    return sdlTexture(texture);
+}
+
+void SdlRenderer::decodePending() {
+    if (toDecode_.empty()) return;
+    // Decoding is CPU work that any thread may do; making textures of the results is not.
+    const size_t workers = std::min<size_t>(toDecode_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    std::atomic<size_t> next{0};
+    const auto decode = [this, &next] {
+        for (size_t i = next++; i < toDecode_.size(); i = next++) toDecode_[i].surface = IMG_Load(toDecode_[i].path.c_str());
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(decode);
+    decode();
+    for (std::thread& t : threads) t.join();
+    for (PendingPicture& p : toDecode_) {
+        CachedTexture& c = textures_[p.id];
+        c.path = p.path;
+        c.released = false;
+        if (c.sdl) SDL_DestroyTexture(c.sdl);
+        c.sdl = p.surface ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
+        if (p.surface) SDL_FreeSurface(p.surface);
+        c.version = p.version;
+        c.failed = !c.sdl;
+        if (c.failed)
+            logWarn("render", "cannot make a texture of " + p.path + ": " + SDL_GetError());
+        else
+            ++uploads_;
+    }
+    toDecode_.clear();
+    // The steps recorded before their picture was ready get it now; one whose picture failed
+    // draws nothing.
+    for (Command& c : current_.commands) {
+        if (c.kind != Command::Kind::Geometry || c.sdl || c.textureId == 0) continue;
+        auto it = textures_.find(c.textureId);
+        if (it == textures_.end() || it->second.failed) c.count = 0;
+        else c.sdl = it->second.sdl;
     }
 }
 
@@ -534,6 +661,8 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
         }
         if (c.sdl) SDL_UpdateTexture(c.sdl, nullptr, texture.pixels().data(), w * 4);
     } else {
+        c.path = texture.path();
+        c.released = false;
         SDL_Surface* surface = IMG_Load(texture.path().c_str());
         if (surface) {
             if (c.sdl) SDL_DestroyTexture(c.sdl);
@@ -565,8 +694,9 @@ void SdlRenderer::evictUnused() {
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {
     if (!q.texture || q.tint.a == 0) return;
-    SDL_Texture* tex = sdlTexture(*q.texture);
-    if (!tex) return;
+    bool pending = false;
+    SDL_Texture* tex = textureForFrame(*q.texture, pending);
+    if (!tex && !pending) return;
     const float tw = float(std::max(1, q.texture->pixelsWide()));
     const float th = float(std::max(1, q.texture->pixelsHigh()));
     Rect src = q.sourceRect;
@@ -609,8 +739,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
                                 BlendMode blend) {
     const size_t n = vertices.size() - vertices.size() % 3;
     if (n == 0) return;
-    SDL_Texture* tex = texture ? sdlTexture(*texture) : nullptr;
-    if (texture && !tex) return;
+    bool pending = false;
+    SDL_Texture* tex = texture ? textureForFrame(*texture, pending) : nullptr;
+    if (texture && !tex && !pending) return;
     scratch_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vertex& s = vertices[i];

@@ -89,6 +89,11 @@ private:
         // the copy can never be drawn again.
         std::weak_ptr<const Texture> picture;
         bool shared = false;
+        // A picture file drawn only through scaled copies lets its full-size copy go; it is
+        // decoded again from the file if it is ever wanted another way.
+        std::string path;
+        bool released = false;
+        uint64_t lastDirect = 0, lastNewCopy = 0;
     };
     struct ClipGroup {
         bool inverted = false;
@@ -107,6 +112,7 @@ private:
         SDL_Texture* sdl = nullptr;  // only valid in the frame it was recorded in
         uint64_t textureId = 0, textureVersion = 0;
         uint32_t first = 0, count = 0;  // vertices
+        int texW = 0, texH = 0;         // the picture's size in texels
         uint64_t hash = 0;
         // Output pixels it may touch; a clipping group's start covers all of the group's steps.
         SDL_Rect bounds{0, 0, 0, 0};
@@ -119,6 +125,8 @@ private:
     };
 
     Vec2 toPixels(const Vec2& world) const;
+    SDL_Texture* textureForFrame(const Texture& texture, bool& pending);
+    void decodePending();
     void record(const Texture* texture, SDL_Texture* sdl, const SDL_Vertex* vertices, int count,
                 BlendMode blend);
     void recordMarker(Command::Kind kind, bool inverted);
@@ -130,6 +138,8 @@ private:
     bool submitRectangle(const Command& c);
     SDL_Texture* scaledCopy(const Command& c, const SDL_Rect& src, int w, int h);
     void dropScaledCopies(bool all);
+    SDL_Texture* original(const Command& c);
+    void releaseOriginals();
     void openClip(bool inverted);
     void openClipContent();
     void closeClip();
@@ -181,6 +191,14 @@ private:
     };
     std::unordered_map<ScaledKey, std::vector<ScaledCopy>, ScaledKeyHash> scaled_;
     uint32_t scaledFormat_ = SDL_PIXELFORMAT_RGBA32;
+
+    // Picture files this frame shows that are not decoded yet.
+    struct PendingPicture {
+        uint64_t id = 0, version = 0;
+        std::string path;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<PendingPicture> toDecode_;
 
     Redraw redraw_ = Redraw::Always;
     Frame current_, previous_;

@@ -163,6 +163,14 @@ TEST_P(SdlRendererRedrawTest, EveryKindOfChangeAfterAStillFrameIsDrawnAndNothing
         expectSameAsWhole(app, what);
         EXPECT_TRUE(r.frameChanged()) << what;
     }
+
+    // A picture shown only through its scaled copy for a while lets its full-size copy go, and
+    // gets it back from the file when it is wanted another way.
+    for (int i = 0; i < 300; ++i) Director::getInstance()->drawScene(r);
+    const uint64_t uploads = r.textureUploads();
+    p.background->setRotation(3);
+    expectSameAsWhole(app, "a picture shown only scaled for a while, turned");
+    EXPECT_GT(r.textureUploads(), uploads) << "the full-size pictures let go were read again";
 }
 
 // Over a back buffer that is lost at each present, a still frame draws nothing and shows nothing,
