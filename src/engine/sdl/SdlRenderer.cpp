@@ -293,7 +293,7 @@ void SdlRenderer::findChangedAreas() {
     // such step is touched by the same steps in the same order in both frames, so it keeps its
     // colour. A clipping group's markers cover the whole group, so a group that came, went or
     // moved its mask marks everything drawn in it.
-    constexpr size_t kLookAhead = 24;
+    constexpr size_t kLookAhead = 32;
     const Frame& a = previous_;
     const Frame& b = current_;
     const size_t na = a.commands.size(), nb = b.commands.size();
@@ -307,15 +307,23 @@ void SdlRenderer::findChangedAreas() {
             ++i, ++j;
             continue;
         }
-        // The nearest pair ahead that matches again: skip k of the old steps and l of the new.
+        // The nearest pair ahead that matches again: steps that came (0, d), went (d, 0) or
+        // changed in place (d, d); anything else is marked step by step.
         size_t bestK = 1, bestL = 1;
-        bool found = false;
-        for (size_t d = 1; d <= 2 * kLookAhead && !found; ++d)
-            for (size_t k = 0; k <= d && !found; ++k) {
-                const size_t l = d - k;
-                if (k > kLookAhead || l > kLookAhead || i + k >= na || j + l >= nb) continue;
-                if (sameCommand(a, i + k, b, j + l)) bestK = k, bestL = l, found = true;
+        for (size_t d = 1; d <= kLookAhead; ++d) {
+            if (j + d < nb && sameCommand(a, i, b, j + d)) {
+                bestK = 0, bestL = d;
+                break;
             }
+            if (i + d < na && sameCommand(a, i + d, b, j)) {
+                bestK = d, bestL = 0;
+                break;
+            }
+            if (i + d < na && j + d < nb && sameCommand(a, i + d, b, j + d)) {
+                bestK = d, bestL = d;
+                break;
+            }
+        }
         for (size_t k = 0; k < bestK; ++k) mark(a.commands[i + k]);
         for (size_t l = 0; l < bestL; ++l) mark(b.commands[j + l]);
         i += bestK;
@@ -460,7 +468,7 @@ bool SdlRenderer::submitRectangle(const Command& c) {
     SDL_Rect from = src;
     // No copy of a picture larger than a big screen (a headless frame of 16384 pixels square).
     constexpr long kMostCopyPixels = 2560L * 2560L;
-    if ((src.w != w || src.h != h) && long(w) * h <= kMostCopyPixels) {
+    if ((src.w != w || src.h != h) && long(w) * h <= kMostCopyPixels && !c.noCopy) {
         // Scaling with linear filtering goes through temporary surfaces on every copy; a picture
         // is scaled once to the size it is shown at and kept.
         if (SDL_Texture* copy = scaledCopy(c, src, w, h)) {
@@ -751,7 +759,11 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
     // Over pixels that are kept, a batch of separate quads (particles) is recorded quad by quad,
     // so that a few moving particles mark a few small areas rather than the whole batch's.
     const size_t piece = redraw_ == Redraw::ChangedAreas && n % 6 == 0 ? 6 : n;
-    for (size_t at = 0; at < n; at += piece) record(texture, tex, scratch_.data() + at, int(piece), blend);
+    for (size_t at = 0; at < n; at += piece) {
+        record(texture, tex, scratch_.data() + at, int(piece), blend);
+        // Particles change size every frame: a copy per size would be made and thrown away.
+        if (!current_.commands.empty()) current_.commands.back().noCopy = true;
+    }
 }
 
 // ---- clipping ----

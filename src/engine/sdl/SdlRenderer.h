@@ -113,6 +113,7 @@ private:
         uint64_t textureId = 0, textureVersion = 0;
         uint32_t first = 0, count = 0;  // vertices
         int texW = 0, texH = 0;         // the picture's size in texels
+        bool noCopy = false;            // drawn scaled on the spot, never from a scaled copy
         uint64_t hash = 0;
         // Output pixels it may touch; a clipping group's start covers all of the group's steps.
         SDL_Rect bounds{0, 0, 0, 0};
