@@ -26,6 +26,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/Texture.h"
 #include "engine/sdl/DeferredAudioBackend.h"
 #include "engine/sdl/FrameClock.h"
 #include "engine/sdl/ScriptLineReader.h"
@@ -257,7 +258,10 @@ bool DesktopApp::start(AppDelegate& delegate) {
     Director* director = Director::getInstance();
     director->setFrameView(window_);
     updateFrameSize();
+    // The first screen's pictures are decoded while it is built, not after.
+    Texture::setFileTextureHook([renderer = renderer_.get()](const Texture& t) { renderer->decodeAhead(t); });
     if (!delegate.applicationDidFinishLaunching()) {
+        stopDecodingAhead();
         logError("app", "launch failed");
         exitCode_ = 1;
         return false;
@@ -370,6 +374,7 @@ bool DesktopApp::frame() {
         ++framesShown_;
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
+            stopDecodingAhead();
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - startedAt_);
             logDebug("app", "first frame shown " + std::to_string(ms.count()) + " ms after start");
@@ -408,7 +413,13 @@ void DesktopApp::drawFrame() {
     Director::getInstance()->drawScene(*renderer_);
 }
 
+void DesktopApp::stopDecodingAhead() {
+    Texture::setFileTextureHook(nullptr);
+    if (renderer_) renderer_->stopDecodingAhead();
+}
+
 void DesktopApp::shutdown() {
+    stopDecodingAhead();
     if (sdlSystems_ == 0) {
         restoreStopSignals();
         return;

@@ -99,6 +99,7 @@ private:
     void updateFrameSize();
     void drawFrame();
     void shotFailed();
+    void stopDecodingAhead();
 
     DesktopOptions options_;
     AppDelegate* delegate_ = nullptr;

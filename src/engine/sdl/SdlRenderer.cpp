@@ -60,6 +60,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    stopDecodingAhead();
     dropScaledCopies(true);
     for (auto& [id, t] : textures_)
         if (t.sdl) SDL_DestroyTexture(t.sdl);
@@ -387,10 +388,23 @@ void SdlRenderer::replay(const SDL_Rect* area) {
 }
 
 void SdlRenderer::dropCopiesOfGonePictures() {
+    std::vector<uint64_t> gone;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.shared && it->second.picture.expired()) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            gone.push_back(it->first);
             it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (gone.empty() || scaled_.empty()) return;
+    // A score that changes every frame is a new picture every frame: its scaled copies go with it.
+    std::sort(gone.begin(), gone.end());
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (std::binary_search(gone.begin(), gone.end(), it->first.textureId)) {
+            for (ScaledCopy& copy : it->second) SDL_DestroyTexture(copy.sdl);
+            it = scaled_.erase(it);
         } else {
             ++it;
         }
@@ -492,7 +506,19 @@ bool SdlRenderer::submitRectangle(const Command& c) {
 SDL_Texture* SdlRenderer::scaledCopy(const Command& c, const SDL_Rect& src, int w, int h) {
     // Always drawn from a copy, never scaled on the spot, so that a part drawn again matches the
     // pixels around it that were drawn earlier.
-    std::vector<ScaledCopy>& sizes = scaled_[ScaledKey{c.textureId, c.textureVersion, src.x, src.y, src.w, src.h}];
+    const ScaledKey key{c.textureId, c.textureVersion, src.x, src.y, src.w, src.h};
+    if (!scaled_.count(key)) {
+        // Pixels replaced in place (an animated icon's next frame) leave the old copies useless.
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (it->first.textureId == c.textureId && it->first.textureVersion != c.textureVersion) {
+                for (ScaledCopy& copy : it->second) SDL_DestroyTexture(copy.sdl);
+                it = scaled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::vector<ScaledCopy>& sizes = scaled_[key];
     for (ScaledCopy& copy : sizes)
         if (copy.w == w && copy.h == h) {
             copy.lastFrame = frame_;
@@ -609,13 +635,37 @@ SDL_Texture* SdlRenderer::textureForFrame(const Texture& texture, bool& pending)
     return sdlTexture(texture);
 }
 
+void SdlRenderer::decodeAhead(const Texture& texture) {
+    if (texture.hasPixels() || texture.path().empty() || ahead_.count(texture.id()) ||
+        textures_.count(texture.id()))
+        return;
+    ahead_.emplace(texture.id(), std::async(std::launch::async, [path = texture.path()] {
+                       return IMG_Load(path.c_str());
+                   }));
+}
+
+void SdlRenderer::stopDecodingAhead() {
+    for (auto& [id, decoding] : ahead_)
+        if (SDL_Surface* surface = decoding.get()) SDL_FreeSurface(surface);
+    ahead_.clear();
+}
+
 void SdlRenderer::decodePending() {
     if (toDecode_.empty()) return;
+    // Those decoded ahead are taken as they are; the rest are decoded now.
+    for (PendingPicture& p : toDecode_) {
+        auto it = ahead_.find(p.id);
+        if (it == ahead_.end()) continue;
+        p.surface = it->second.get();
+        p.decoded = true;
+        ahead_.erase(it);
+    }
     // Decoding is CPU work that any thread may do; making textures of the results is not.
     const size_t workers = std::min<size_t>(toDecode_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     std::atomic<size_t> next{0};
     const auto decode = [this, &next] {
-        for (size_t i = next++; i < toDecode_.size(); i = next++) toDecode_[i].surface = IMG_Load(toDecode_[i].path.c_str());
+        for (size_t i = next++; i < toDecode_.size(); i = next++)
+            if (!toDecode_[i].decoded) toDecode_[i].surface = IMG_Load(toDecode_[i].path.c_str());
     };
     std::vector<std::thread> threads;
     for (size_t i = 1; i < workers; ++i) threads.emplace_back(decode);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -60,6 +61,12 @@ public:
     void beginClipContent() override;
     void endClip() override;
 
+    // Starts decoding a picture file on a worker thread for a frame that will show it soon (the
+    // first screen's pictures, while the screen is being built).
+    void decodeAhead(const Texture& texture);
+    // Lets go of pictures decoded ahead that no frame has shown.
+    void stopDecodingAhead();
+
     // Reads the output as drawn so far (call before presenting) and writes it as a PNG.
     bool saveScreenshot(const std::string& path);
     // RGBA bytes of the output, row by row from the top, for tests and screenshots.
@@ -76,6 +83,12 @@ public:
     // lives and has been drawn in the last 600 frames).
     int drawCalls() const { return lastDrawCalls_; }
     size_t cachedTextures() const { return textures_.size(); }
+    // Pictures held scaled to the size they are shown at (software renderer).
+    size_t scaledCopies() const {
+        size_t n = 0;
+        for (const auto& entry : scaled_) n += entry.second.size();
+        return n;
+    }
     // Pictures sent to the GPU so far (loads and refreshes), to show what a frame costs.
     uint64_t textureUploads() const { return uploads_; }
 
@@ -198,8 +211,10 @@ private:
         uint64_t id = 0, version = 0;
         std::string path;
         SDL_Surface* surface = nullptr;
+        bool decoded = false;
     };
     std::vector<PendingPicture> toDecode_;
+    std::unordered_map<uint64_t, std::future<SDL_Surface*>> ahead_;
 
     Redraw redraw_ = Redraw::Always;
     Frame current_, previous_;

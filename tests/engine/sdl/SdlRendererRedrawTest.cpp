@@ -204,6 +204,35 @@ TEST_P(SdlRendererRedrawTest, StillFramesOverABufferThatIsNotKeptDrawNothingYetR
     EXPECT_TRUE(r.frameChanged());
 }
 
+// A score re-rendered every frame, and an animated icon whose pixels change every frame, each
+// leave one scaled copy behind, not one per frame.
+TEST_P(SdlRendererRedrawTest, ScaledCopiesOfPicturesGoneOrReplacedDoNotPileUp) {
+    Scene* scene = nullptr;
+    TexturePtr frames = Texture::createFromPixels("pixels:animated", 32, 32, solid(32, 255, 0, 0));
+    SceneDelegate delegate([&](Scene* s) {
+        scene = s;
+        Sprite* icon = Sprite::createWithTexture(frames);
+        icon->setPosition(500, 500);
+        icon->setScale(3);
+        s->addChild(icon);
+    });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    SdlRenderer& r = *app.renderer();
+    Director* director = Director::getInstance();
+    Label* score = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        if (score) score->removeFromParent();
+        score = Label::createWithTTF(std::to_string(1000 + i * 37), kFont, 40);
+        score->setPosition(200, 900);
+        scene->addChild(score);
+        frames->updatePixels(32, 32, solid(32, uint8_t(i * 2), 0, 255));
+        director->drawScene(r);
+        director->step(Director::kMaxStep);  // the frame ends: the removed label is freed
+    }
+    EXPECT_LE(r.scaledCopies(), 4u) << "the score's and the icon's, give or take the frame's own";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SdlRendererRedrawTest, ::testing::Values(false, true), modeName);
 
 }  // namespace
