@@ -64,14 +64,20 @@ void AppIcon::addStaticIcon() {
     if (iconPath.empty() || !zen::FileUtils::getInstance()->isFileExist(iconPath)) return;
     icon_ = zen::Sprite::create(iconPath);
     if (!icon_) return;
-    icon_->setAnchorPoint({0.5f, 0.5f});
-    icon_->setPosition({kSide / 2, kSide / 2});
     // Arriving while the animated icon has its turn, it waits hidden for its own.
-    icon_->setOpacity(gif_ && gif_->getOpacity() == 255 ? 0 : 255);
-    const float width = icon_->getContentSize().width;
-    if (width > 0) icon_->setScale(kSide / width);
-    touchArea_->addChild(icon_, kIconZOrder);
-    if (turnMissed_ && gif_) {
+    addPicture(icon_, kIconZOrder, gif_ && gif_->getOpacity() == 255 ? 0 : 255);
+}
+
+void AppIcon::addPicture(zen::Sprite* picture, int z, uint8_t opacity) {
+    // Both pictures fill the frame, so the two cross-fade in one place.
+    picture->setAnchorPoint({0.5f, 0.5f});
+    picture->setPosition({kSide / 2, kSide / 2});
+    picture->setOpacity(opacity);
+    const float width = picture->getContentSize().width;
+    if (width > 0) picture->setScale(kSide / width);
+    touchArea_->addChild(picture, z);
+    // The first turn came before both pictures were there: it is taken now.
+    if (turnMissed_ && icon_ && gif_) {
         turnMissed_ = false;
         iconAction(1);
     }
@@ -91,18 +97,7 @@ void AppIcon::requestAnimatedIcon() {
 void AppIcon::addAnimatedIcon(const std::string& path, std::shared_ptr<const zen::GifImage> image) {
     if (gif_) return;
     gif_ = InstantGifData::createWithImage(path, std::move(image));
-    if (!gif_) return;
-    gif_->setAnchorPoint({0.5f, 0.5f});
-    gif_->setPosition({kSide / 2, kSide / 2});
-    gif_->setOpacity(0);
-    // Sized like the static icon, so the two pictures cross-fade in one place.
-    const float width = gif_->getContentSize().width;
-    if (width > 0) gif_->setScale(kSide / width);
-    touchArea_->addChild(gif_, kGifZOrder);
-    if (turnMissed_ && icon_) {
-        turnMissed_ = false;
-        iconAction(1);
-    }
+    if (gif_) addPicture(gif_, kGifZOrder, 0);
 }
 
 void AppIcon::iconAction(int v) {

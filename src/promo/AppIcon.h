@@ -55,6 +55,7 @@ public:
 private:
     void onTouch(zen::Widget::TouchEventType type);
     void addStaticIcon();
+    void addPicture(zen::Sprite* picture, int z, uint8_t opacity);
     void requestAnimatedIcon();
     void addAnimatedIcon(const std::string& path, std::shared_ptr<const zen::GifImage> image);
 
