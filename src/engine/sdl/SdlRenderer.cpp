@@ -524,14 +524,15 @@ SDL_Texture* SdlRenderer::scaledCopy(const Command& c, const SDL_Rect& src, int 
             copy.lastFrame = frame_;
             return copy.sdl;
         }
-    // A picture that changes size every frame (a pulse) keeps only its last few sizes.
-    constexpr size_t kMostSizes = 4;
-    if (sizes.size() >= kMostSizes) {
-        auto oldest = std::min_element(sizes.begin(), sizes.end(), [](const ScaledCopy& l, const ScaledCopy& r) {
-            return l.lastFrame < r.lastFrame;
-        });
-        SDL_DestroyTexture(oldest->sdl);
-        sizes.erase(oldest);
+    // A new size: the sizes not shown in this frame are the steps of a scaling (a pop-in, a
+    // pulse) that has moved on, and go; sizes shown side by side in one frame stay.
+    for (auto it = sizes.begin(); it != sizes.end();) {
+        if (it->lastFrame != frame_) {
+            SDL_DestroyTexture(it->sdl);
+            it = sizes.erase(it);
+        } else {
+            ++it;
+        }
     }
     SDL_Texture* full = original(c);
     if (!full) return nullptr;

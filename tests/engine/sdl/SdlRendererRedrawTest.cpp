@@ -204,13 +204,17 @@ TEST_P(SdlRendererRedrawTest, StillFramesOverABufferThatIsNotKeptDrawNothingYetR
     EXPECT_TRUE(r.frameChanged());
 }
 
-// A score re-rendered every frame, and an animated icon whose pixels change every frame, each
-// leave one scaled copy behind, not one per frame.
+// A score re-rendered every frame, an animated icon whose pixels change every frame and a
+// picture growing in (a pop-in) each leave one scaled copy behind, not one per frame.
 TEST_P(SdlRendererRedrawTest, ScaledCopiesOfPicturesGoneOrReplacedDoNotPileUp) {
     Scene* scene = nullptr;
     TexturePtr frames = Texture::createFromPixels("pixels:animated", 32, 32, solid(32, 255, 0, 0));
+    Sprite* growing = nullptr;
     SceneDelegate delegate([&](Scene* s) {
         scene = s;
+        growing = Sprite::create(fixture("green64.png"));
+        growing->setPosition(300, 300);
+        s->addChild(growing);
         Sprite* icon = Sprite::createWithTexture(frames);
         icon->setPosition(500, 500);
         icon->setScale(3);
@@ -227,10 +231,11 @@ TEST_P(SdlRendererRedrawTest, ScaledCopiesOfPicturesGoneOrReplacedDoNotPileUp) {
         score->setPosition(200, 900);
         scene->addChild(score);
         frames->updatePixels(32, 32, solid(32, uint8_t(i * 2), 0, 255));
+        growing->setScale(0.5f + i * 0.03f);
         director->drawScene(r);
         director->step(Director::kMaxStep);  // the frame ends: the removed label is freed
     }
-    EXPECT_LE(r.scaledCopies(), 4u) << "the score's and the icon's, give or take the frame's own";
+    EXPECT_LE(r.scaledCopies(), 4u) << "the score's, the icon's, the growing picture's, and the score freed since the last frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SdlRendererRedrawTest, ::testing::Values(false, true), modeName);
