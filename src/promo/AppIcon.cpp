@@ -5,8 +5,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "engine/core/WeakPtr.h"
 #include "engine/ui/Layout.h"
 #include "platform/HostBridge.h"
+#include "promo/GifLoader.h"
 #include "promo/InstantGifData.h"
 #include "promo/PromoPicture.h"
 
@@ -40,42 +42,69 @@ bool AppIcon::init() {
 }
 
 void AppIcon::creatIcon() {
-    const zen::Vec2 centre{kSide / 2, kSide / 2};
-    // Pictures not downloaded yet are simply left out; the grid is rebuilt when they arrive.
-    const zen::FileUtils* files = zen::FileUtils::getInstance();
-    if (animated_) {
-        const std::string gifPath = PromoPicture::fullPath(PromoPicture::Kind::Gif, app_.title);
-        if (!gifPath.empty() && files->isFileExist(gifPath)) gif_ = InstantGifData::create(gifPath);
-        if (gif_) {
-            gif_->setAnchorPoint({0.5f, 0.5f});
-            gif_->setPosition(centre);
-            gif_->setOpacity(0);
-            // Sized like the static icon, so the two pictures cross-fade in one place.
-            const float width = gif_->getContentSize().width;
-            if (width > 0) gif_->setScale(kSide / width);
-            touchArea_->addChild(gif_, kGifZOrder);
-        }
-    }
-    const std::string iconPath = PromoPicture::fullPath(PromoPicture::Kind::Icon, app_.title);
-    if (!iconPath.empty() && files->isFileExist(iconPath)) icon_ = zen::Sprite::create(iconPath);
-    if (icon_) {
-        icon_->setAnchorPoint({0.5f, 0.5f});
-        icon_->setPosition(centre);
-        icon_->setOpacity(255);
-        const float width = icon_->getContentSize().width;
-        if (width > 0) icon_->setScale(kSide / width);
-        touchArea_->addChild(icon_, kIconZOrder);
-    }
+    // Pictures not downloaded yet are left out; refreshPictures adds them when they arrive.
+    requestAnimatedIcon();
+    addStaticIcon();
     frame_ = zen::Sprite::createWithSpriteFrameName(kFrameName);
     if (frame_) {
         frame_->setAnchorPoint({0.5f, 0.5f});
-        frame_->setPosition(centre);
+        frame_->setPosition({kSide / 2, kSide / 2});
         touchArea_->addChild(frame_, kFrameZOrder);
     }
 }
 
+void AppIcon::refreshPictures() {
+    requestAnimatedIcon();
+    addStaticIcon();
+}
+
+void AppIcon::addStaticIcon() {
+    if (icon_) return;
+    const std::string iconPath = PromoPicture::fullPath(PromoPicture::Kind::Icon, app_.title);
+    if (iconPath.empty() || !zen::FileUtils::getInstance()->isFileExist(iconPath)) return;
+    icon_ = zen::Sprite::create(iconPath);
+    if (!icon_) return;
+    // Arriving while the animated icon has its turn, it waits hidden for its own.
+    addPicture(icon_, kIconZOrder, gif_ && gif_->getOpacity() == 255 ? 0 : 255);
+}
+
+void AppIcon::addPicture(zen::Sprite* picture, int z, uint8_t opacity) {
+    // Both pictures fill the frame, so the two cross-fade in one place.
+    picture->setAnchorPoint({0.5f, 0.5f});
+    picture->setPosition({kSide / 2, kSide / 2});
+    picture->setOpacity(opacity);
+    const float width = picture->getContentSize().width;
+    if (width > 0) picture->setScale(kSide / width);
+    touchArea_->addChild(picture, z);
+    // The first turn came before both pictures were there: it is taken now.
+    if (turnMissed_ && icon_ && gif_) {
+        turnMissed_ = false;
+        iconAction(1);
+    }
+}
+
+void AppIcon::requestAnimatedIcon() {
+    if (!animated_ || gif_ || gifRequested_) return;
+    const std::string path = PromoPicture::fullPath(PromoPicture::Kind::Gif, app_.title);
+    if (path.empty() || !zen::FileUtils::getInstance()->isFileExist(path)) return;
+    gifRequested_ = true;
+    // Decoded off the main thread; the icon may be gone by the time the frames are.
+    GifLoader::shared().request(path, [self = zen::WeakPtr<AppIcon>(this), path](GifLoader::Image image) {
+        if (AppIcon* icon = self.get()) icon->addAnimatedIcon(path, std::move(image));
+    });
+}
+
+void AppIcon::addAnimatedIcon(const std::string& path, std::shared_ptr<const zen::GifImage> image) {
+    if (gif_) return;
+    gif_ = InstantGifData::createWithImage(path, std::move(image));
+    if (gif_) addPicture(gif_, kGifZOrder, 0);
+}
+
 void AppIcon::iconAction(int v) {
-    if (!icon_ || !gif_) return;
+    if (!icon_ || !gif_) {
+        turnMissed_ = true;
+        return;
+    }
     const uint8_t iconStart = v == 1 ? 255 : 0;
     const uint8_t gifStart = 255 - iconStart;
     icon_->stopAllActions();

@@ -2,7 +2,11 @@
 // a frame; a tap opens the app's store page.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Node.h"
+#include "engine/resources/GifImage.h"
 #include "engine/ui/Widget.h"
 #include "promo/AppDetail.h"
 
@@ -31,6 +35,9 @@ public:
 
     // Makes the pictures that exist on disk; the frame always.
     void creatIcon();
+    // Adds the pictures that have arrived on disk since (the animated one once it is decoded),
+    // leaving what is shown alone.
+    void refreshPictures();
     // v = 1 brings the animated icon in, v = 0 the static one; the other comes next turn.
     void iconAction(int v);
     void showAppstore();
@@ -47,6 +54,10 @@ public:
 
 private:
     void onTouch(zen::Widget::TouchEventType type);
+    void addStaticIcon();
+    void addPicture(zen::Sprite* picture, int z, uint8_t opacity);
+    void requestAnimatedIcon();
+    void addAnimatedIcon(const std::string& path, std::shared_ptr<const zen::GifImage> image);
 
     AppDetail app_;
     bool animated_ = false;
@@ -54,4 +65,7 @@ private:
     zen::Sprite* icon_ = nullptr;
     InstantGifData* gif_ = nullptr;
     zen::Sprite* frame_ = nullptr;
+    bool gifRequested_ = false;
+    // The first turn came before the animated icon did: it starts once the icon is there.
+    bool turnMissed_ = false;
 };

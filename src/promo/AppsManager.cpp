@@ -44,6 +44,7 @@ void AppsManager::reset() {
     listener_ = nullptr;
     downloaded_ = false;
     catalogueInFlight_ = false;
+    givenUp_ = false;
     retries_ = 0;
     pictureRetries_.clear();
     generation_ = std::make_shared<int>(0);
@@ -69,6 +70,7 @@ void AppsManager::downloadXML() {
     zen::HttpClient* client = zen::HttpClient::getInstance();
     client->setTimeoutForConnect(kConnectTimeout);
     catalogueInFlight_ = true;
+    givenUp_ = false;
     client->send({addressOf(kCataloguePath), kCatalogueTag,
                   [this](const zen::HttpResponse& response) { onGetXMLFinished(response); },
                   generation_});
@@ -86,6 +88,8 @@ void AppsManager::onGetXMLFinished(const zen::HttpResponse& response) {
                                            ? "status " + std::to_string(response.statusCode)
                                            : response.errorText) +
                                       "); given up for now");
+            givenUp_ = true;
+            notify();
         }
         return;
     }
@@ -93,6 +97,8 @@ void AppsManager::onGetXMLFinished(const zen::HttpResponse& response) {
     if (response.body.size() > kMaxCatalogueBytes) {
         zen::logWarn(kLogTag, "the catalogue is " + std::to_string(response.body.size()) +
                                   " bytes, more than a catalogue can be; ignored");
+        givenUp_ = true;
+        notify();
         return;
     }
     downloaded_ = true;
@@ -109,6 +115,7 @@ void AppsManager::parseXML() {
     apps_.clear();
     if (!parser.parseWithString(text)) {
         zen::logWarn(kLogTag, "the catalogue is not readable XML; no apps are shown");
+        givenUp_ = true;
         return;
     }
     apps_ = parser.getInfo();

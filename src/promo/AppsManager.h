@@ -53,6 +53,9 @@ public:
     const std::string& getServerBase() const { return serverBase_; }
 
     bool isDownloaded() const { return downloaded_; }
+    // True when no catalogue is coming this run: no server is configured, the download was given
+    // up, or what came was not a catalogue.
+    bool hasGivenUp() const { return serverBase_.empty() || givenUp_; }
     int getRetryCount() const { return retries_; }
 
     // Forgets this run's catalogue, counters and listener; answers still on the way are ignored.
@@ -75,6 +78,7 @@ private:
     std::function<void()> listener_;
     bool downloaded_ = false;
     bool catalogueInFlight_ = false;
+    bool givenUp_ = false;
     int retries_ = 0;
     // Repeats made per picture file this run.
     std::map<std::string, int> pictureRetries_;

@@ -2,9 +2,9 @@
 #include "promo/InstantGifData.h"
 
 #include "engine/base/Log.h"
-#include "engine/resources/GifDecoder.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/services/FileUtils.h"
+#include "promo/GifLoader.h"
 
 namespace {
 
@@ -39,6 +39,19 @@ InstantGifData::~InstantGifData() {
     if (!textureKey_.empty()) zen::TextureCache::getInstance()->removeTextureForKey(textureKey_);
 }
 
+InstantGifData* InstantGifData::createWithImage(const std::string& fullPath,
+                                                std::shared_ptr<const zen::GifImage> image) {
+    if (!image || image->frames.empty()) return nullptr;
+    auto* sprite = new InstantGifData();
+    if (!sprite->init()) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->start(fullPath, std::move(image));
+    sprite->autorelease();
+    return sprite;
+}
+
 bool InstantGifData::load(const std::string& path) {
     if (!endsWithGif(path)) {
         zen::logWarn(kLogTag, "'" + path + "' is not a .gif file; no animated icon");
@@ -47,29 +60,21 @@ bool InstantGifData::load(const std::string& path) {
     zen::FileUtils* files = zen::FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(path);
     if (full.empty()) return false;  // not downloaded (yet): the static icon shows alone
-    bool tooBig = false;
-    std::optional<std::vector<uint8_t>> bytes =
-        files->getDataFromFileCapped(full, kMaxFileBytes, &tooBig);
-    if (!bytes) {
-        zen::logWarn(kLogTag, "'" + full + "' " +
-                                  (tooBig ? "is too big for an animated icon" : "cannot be read"));
-        return false;
-    }
-    std::string why;
-    std::optional<zen::GifImage> decoded = zen::GifDecoder::decode(*bytes, &why);
-    if (!decoded) {
-        zen::logWarn(kLogTag, "'" + full + "' cannot be shown: " + why);
-        return false;
-    }
-    fullPath_ = full;
+    std::shared_ptr<const zen::GifImage> image = GifLoader::shared().load(full);
+    if (!image) return false;
+    start(full, std::move(image));
+    return true;
+}
+
+void InstantGifData::start(const std::string& fullPath, std::shared_ptr<const zen::GifImage> image) {
+    fullPath_ = fullPath;
     serial_ = nextSerial();
     textureKey_ = fullPath_ + "_instant_" + std::to_string(serial_);
-    image_ = std::make_shared<const zen::GifImage>(std::move(*decoded));
+    image_ = std::move(image);
     playhead_.emplace(*image_);
     compositor_.emplace(image_);
     show(0);
     if (image_->frames.size() > 1) scheduleUpdate();
-    return true;
 }
 
 void InstantGifData::update(float dt) {

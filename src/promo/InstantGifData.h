@@ -19,6 +19,9 @@ public:
     // Null, with one log line, when the path does not end in ".gif", the file is missing or too
     // big, or it holds no decodable frame.
     static InstantGifData* create(const std::string& path);
+    // A sprite over a picture decoded already (GifLoader), for the file at fullPath.
+    static InstantGifData* createWithImage(const std::string& fullPath,
+                                           std::shared_ptr<const zen::GifImage> image);
     ~InstantGifData() override;
 
     void update(float dt) override;
@@ -35,6 +38,7 @@ public:
 
 private:
     bool load(const std::string& path);
+    void start(const std::string& fullPath, std::shared_ptr<const zen::GifImage> image);
     void show(size_t frame);
 
     std::string fullPath_;

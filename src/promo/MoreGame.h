@@ -10,6 +10,7 @@
 
 namespace zen {
 class Button;
+class Label;
 class ScrollView;
 }  // namespace zen
 
@@ -22,6 +23,12 @@ public:
     static constexpr float kIconDrop = 63.0f;
     static constexpr float kTitleDrop = 136.0f;
     static constexpr float kTitleFontSize = 27.0f;
+    // Space kept between a title and its column's edges.
+    static constexpr float kTitleMargin = 6.0f;
+    // The line shown instead of an empty grid when no catalogue will come.
+    static constexpr const char* kEmptyNoteKey = "MoreGame_empty";
+    static constexpr const char* kEmptyNoteName = "Text_empty";
+    static constexpr float kEmptyNoteFontSize = 34.0f;
     // With apps already on screen the catalogue is asked for a little later, after the pop-in.
     static constexpr float kDownloadDelayWithApps = 1.0f;
 
@@ -41,8 +48,11 @@ public:
 
 private:
     void onAppsChanged();
+    void showEmptyNote();
 
     zen::Button* closeButton_ = nullptr;
     zen::ScrollView* scrollView_ = nullptr;
     std::vector<AppDetail> apps_;
+    bool gridShown_ = false;
+    zen::Label* emptyNote_ = nullptr;
 };

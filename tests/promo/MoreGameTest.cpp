@@ -4,13 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "PromoTestEnv.h"
+#include "data/LocalLanguage.h"
 #include "engine/nodes/Label.h"
 #include "engine/testing/NodeFinder.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/core/WeakPtr.h"
 #include "promo/AppIcon.h"
+#include "promo/GifLoader.h"
 #include "promo/InstantGifData.h"
 #include "promo/MoreGame.h"
 
@@ -36,6 +40,19 @@ protected:
             if (i == 0) gift.children.push_back({"icon_gifPath", "img/anim.gif"});
             gifts.push_back(gift);
         }
+        server_.serve(kCatalogue, catalogue(gifts, false));
+        server_.serve("/img/icon.png", fileBytes(ZINTRA_ASSET_DIR "/appIconBg.png"));
+        server_.serve("/img/anim.gif", fileBytes(ZINTRA_TEST_DATA_DIR "/promo/disposal.gif"));
+    }
+    // n apps, each with a static icon and an animated one of its own (one file each on disk).
+    void serveAnimatedApps(int n, const std::string& firstTitle = "App 0") {
+        std::vector<GiftXml> gifts;
+        for (int i = 0; i < n; ++i)
+            gifts.push_back(GiftXml{{{"title", i == 0 ? firstTitle : "App " + std::to_string(i)},
+                                     {"appid", std::to_string(500 + i)},
+                                     {"packagename", "org.example.app" + std::to_string(i)},
+                                     {"icon_imagePath", "img/icon.png"},
+                                     {"icon_gifPath", "img/anim.gif"}}});
         server_.serve(kCatalogue, catalogue(gifts, false));
         server_.serve("/img/icon.png", fileBytes(ZINTRA_ASSET_DIR "/appIconBg.png"));
         server_.serve("/img/anim.gif", fileBytes(ZINTRA_TEST_DATA_DIR "/promo/disposal.gif"));
@@ -127,6 +144,105 @@ TEST_F(MoreGameTest, InstalledAppsAreLeftOutAndReopeningDoesNotDownloadAgain) {
     advance(MoreGame::kDownloadDelayWithApps + 0.1);
     settle();
     EXPECT_EQ(server_.count(kCatalogue), 1);
+}
+
+// Pictures arriving one by one change only their own icon: the grid built when the catalogue
+// came stays, and each animated icon is decoded once, off the main thread.
+TEST_F(MoreGameTest, ArrivingPicturesFillTheirOwnIconAndEachGifIsDecodedOnce) {
+    constexpr int kApps = 6;
+    serveAnimatedApps(kApps);
+    const size_t decodesBefore = GifLoader::shared().decodeCount();
+    MoreGame* panel = MoreGame::create();
+    stack()->pushView(panel);
+    // Only the catalogue: the pictures it asks for are still on their way.
+    for (int i = 0; i < 200 && panel->getApps().empty(); ++i) {
+        ASSERT_TRUE(zen::HttpClient::getInstance()->waitUntilIdle(std::chrono::seconds(20)));
+        advance(1.0 / 60);
+    }
+    std::vector<zen::WeakPtr<AppIcon>> built;
+    for (AppIcon* icon : icons(panel)) built.emplace_back(icon);
+    ASSERT_EQ(built.size(), size_t(kApps));
+
+    settle();
+    advance(0.1);
+    const std::vector<AppIcon*> grid = icons(panel);
+    ASSERT_EQ(grid.size(), size_t(kApps));
+    for (size_t i = 0; i < grid.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(built[i].get(), grid[i]) << "the icon made with the grid is the one shown";
+        EXPECT_NE(grid[i]->getStaticIcon(), nullptr);
+        EXPECT_NE(grid[i]->getAnimatedIcon(), nullptr);
+    }
+    EXPECT_EQ(GifLoader::shared().decodeCount() - decodesBefore, size_t(kApps));
+
+    // Their turns still come: the animated icons fade in 2 s after the icons were made.
+    advance(AppIcon::kFirstTurnDelay + AppIcon::kCrossFadeTime);
+    for (AppIcon* icon : grid) EXPECT_EQ(icon->getAnimatedIcon()->getOpacity(), 255);
+
+    // The grid built again (the panel opened again) decodes nothing again.
+    panel->showApps();
+    settle();
+    advance(0.1);
+    for (AppIcon* icon : icons(panel)) EXPECT_NE(icon->getAnimatedIcon(), nullptr);
+    EXPECT_EQ(GifLoader::shared().decodeCount() - decodesBefore, size_t(kApps));
+}
+
+// With no catalogue coming, one line says there is nothing to show; with apps it is not there.
+TEST_F(MoreGameTest, OneLineSaysSoWhenNoCatalogueWillCome) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool noteShown;
+    };
+    LocalLanguage::getInstance()->unload();
+    LocalLanguage::getInstance()->setCsvName("globalString-table.csv");
+    LocalLanguage::getInstance()->setLocalLanguage(LocalLanguage::kEnglish);
+    // In this order: the failing catalogue keeps failing for the cases after it.
+    const std::vector<Case> cases = {
+        {"apps", [this] { serveApps(2); }, false},
+        {"not a catalogue", [this] { server_.serve(kCatalogue, "<apps><gift>"); }, true},
+        {"catalogue failing", [this] { server_.failFirst(kCatalogue, 100); }, true},
+        {"no server", [this] { apps()->setServerBase(""); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack()->clearView();
+        apps()->reset();
+        apps()->setServerBase(server_.base());
+        c.prepare();
+        MoreGame* panel = openPanel();
+        advance(0.1);
+        auto* note = dynamic_cast<zen::Label*>(panel->findDescendantByName(MoreGame::kEmptyNoteName));
+        EXPECT_EQ(note != nullptr && note->isVisible(), c.noteShown);
+        if (note && c.noteShown) {
+            EXPECT_EQ(note->getString(), "No games to show right now");
+            // Inside the grid's frame.
+            const zen::Rect box = note->getBoundingBox();
+            const zen::Rect view = panel->getScrollView()->getBoundingBox();
+            EXPECT_GE(box.getMinX(), view.getMinX());
+            EXPECT_LE(box.getMaxX(), view.getMaxX());
+        }
+    }
+    LocalLanguage::getInstance()->unload();
+}
+
+// A long title in the left column is narrowed to its column instead of running past the grid.
+TEST_F(MoreGameTest, ALongTitleAtTheGridsEdgeStaysInsideIt) {
+    serveAnimatedApps(3, "Orbit Drop Galactic Adventure Deluxe");
+    MoreGame* panel = openPanel();
+    zen::ScrollView* scroll = panel->getScrollView();
+    const float columnWidth = scroll->getContentSize().width / MoreGame::kColumns;
+    int titles = 0;
+    for (const auto& child : scroll->getInnerContainer()->getChildren()) {
+        auto* title = dynamic_cast<zen::Label*>(child.get());
+        if (!title) continue;
+        ++titles;
+        const zen::Rect box = title->getBoundingBox();
+        EXPECT_GE(box.getMinX(), 0) << title->getString();
+        EXPECT_LE(box.getMaxX(), scroll->getContentSize().width) << title->getString();
+        EXPECT_LE(box.size.width, columnWidth) << title->getString();
+    }
+    EXPECT_EQ(titles, 3);
 }
 
 }  // namespace

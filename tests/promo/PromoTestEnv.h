@@ -19,6 +19,7 @@
 #include "engine/services/HttpClient.h"
 #include "platform/HostBridge.h"
 #include "promo/AppsManager.h"
+#include "promo/GifLoader.h"
 #include "ui/UiTestSupport.h"
 
 class PromoServer {
@@ -130,7 +131,11 @@ protected:
         zen::HttpClient* client = zen::HttpClient::getInstance();
         for (int round = 0; round < 50; ++round) {
             EXPECT_TRUE(client->waitUntilIdle(std::chrono::seconds(20)));
-            if (zen::MainThreadQueue::shared().drain() == 0 && client->pendingCount() == 0) return;
+            // Animated icons are decoded off the main thread and answer through the same queue.
+            EXPECT_TRUE(GifLoader::shared().waitUntilIdle(std::chrono::seconds(20)));
+            if (zen::MainThreadQueue::shared().drain() == 0 && client->pendingCount() == 0 &&
+                GifLoader::shared().waitUntilIdle(std::chrono::milliseconds(0)))
+                return;
         }
         ADD_FAILURE() << "HTTP answers kept coming";
     }

@@ -118,7 +118,8 @@ void Director::drawScene(DrawContext& ctx) {
     ctx.beginFrame(getVisibleSize());
     if (running_) running_->visit(ctx, AffineTransform::identity(), DrawState{});
     ctx.endFrame();
-    if (view_) view_->present();
+    // A still frame leaves the window showing the last one.
+    if (view_ && ctx.frameChanged()) view_->present();
 }
 
 // ---- sizes ----

@@ -58,7 +58,8 @@ public:
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
 
-    // Draws the running scene (when animating).
+    // Draws the running scene (when animating), and asks the frame view to show it unless the
+    // context reports that nothing changed since the frame before.
     void drawScene(DrawContext& ctx);
 
     // ---- sizes ----

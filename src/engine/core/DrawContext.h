@@ -53,6 +53,9 @@ public:
 
     virtual void beginFrame(const Size& /*visibleSize*/) {}
     virtual void endFrame() {}
+    // After endFrame: false when the frame just drawn looks exactly like the one before, so
+    // there is nothing new to show (a host whose buffer keeps its pixels may skip presenting).
+    virtual bool frameChanged() const { return true; }
 
     virtual void drawQuad(const QuadDraw& /*quad*/) {}
     // Solid rectangle covering (0, 0)–size in the space of `world`.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/base/Log.h"
 
@@ -95,18 +97,47 @@ std::vector<std::string_view> splitUtf8(std::string_view text) {
     return out;
 }
 
+struct Font::Face {
+    _TTF_Font* font = nullptr;
+    int size = 0;
+    int users = 0;
+};
+
+namespace {
+
+using FaceKey = std::tuple<std::string, int, bool>;
+
+// Main thread only, as every use of a font.
+std::map<FaceKey, Font::Face>& openFaces() {
+    static auto* faces = new std::map<FaceKey, Font::Face>();  // outlives the fonts at exit
+    return *faces;
+}
+
+}  // namespace
+
 Font::Font(const std::string& fullPath, int pointSize, int outline, bool embolden)
-    : path_(fullPath), pointSize_(pointSize), outline_(outline) {
-    font_ = TTF_OpenFont(fullPath.c_str(), pointSize);
-    if (!font_) {
-        logWarn("font", "cannot open \"" + fullPath + "\": " + TTF_GetError());
-        return;
+    : path_(fullPath), pointSize_(pointSize), outline_(outline), embolden_(embolden) {
+    const FaceKey key{fullPath, outline, embolden};
+    auto found = openFaces().find(key);
+    if (found == openFaces().end()) {
+        TTF_Font* opened = TTF_OpenFont(fullPath.c_str(), pointSize);
+        if (!opened) {
+            logWarn("font", "cannot open \"" + fullPath + "\": " + TTF_GetError());
+            return;
+        }
+        TTF_SetFontKerning(opened, 1);
+        if (embolden) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+        found = openFaces().emplace(key, Face{opened, pointSize, 0}).first;
     }
-    TTF_SetFontKerning(font_, 1);
-    if (embolden) TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+    face_ = &found->second;
+    ++face_->users;
+    font_ = face_->font;
     const char* style = TTF_FontFaceStyleName(font_);
     bold_ = embolden || (style && std::string_view(style).find("Bold") != std::string_view::npos);
-    // Read before the outline is set: SDL_ttf counts the outline into the ascent it reports.
+    // Read without the outline: SDL_ttf counts the outline into the ascent it reports.
+    TTF_SetFontOutline(font_, 0);
+    TTF_SetFontSize(font_, pointSize);
+    face_->size = pointSize;
     baseline_ = TTF_FontAscent(font_);
     if (outline_ > 0) TTF_SetFontOutline(font_, outline_);
     lineHeight_ = float(TTF_FontLineSkip(font_));
@@ -115,7 +146,16 @@ Font::Font(const std::string& fullPath, int pointSize, int outline, bool embolde
 }
 
 Font::~Font() {
-    if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
+    if (!face_ || --face_->users > 0) return;
+    if (TTF_WasInit()) TTF_CloseFont(font_);
+    openFaces().erase(FaceKey{path_, outline_, embolden_});
+}
+
+void Font::select() const {
+    if (face_ && face_->size != pointSize_) {
+        TTF_SetFontSize(font_, pointSize_);
+        face_->size = pointSize_;
+    }
 }
 
 void Font::setGlyphFallback(FallbackFinder find) {
@@ -158,6 +198,7 @@ std::vector<Font::Run> Font::runsOf(std::string_view utf8) const {
 
 float Font::ownWidth(const std::string& text) const {
     int w = 0, h = 0;
+    select();
     if (text.empty() || TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
     return float(std::max(0, w - 2 * outline_));
 }
@@ -175,7 +216,7 @@ SDL_Surface* Font::renderLine(std::string_view utf8) const {
     if (!font_ || utf8.empty()) return nullptr;
     const std::vector<Run> runs = runsOf(utf8);
     if (runs.empty()) return nullptr;
-    if (runs.size() == 1 && runs[0].font == this) return renderWhite(font_, runs[0].text);
+    if (runs.size() == 1 && runs[0].font == this) return renderWhite(handle(), runs[0].text);
 
     // Each run drawn by its own font, placed at the advance so far and moved down so its baseline
     // meets this font's; outlined runs overlap by the outline, which blending joins.
@@ -187,7 +228,7 @@ SDL_Surface* Font::renderLine(std::string_view utf8) const {
     float pen = 0;
     int width = 0, height = 0;
     for (const Run& run : runs) {
-        SDL_Surface* surface = renderWhite(run.font->font_, run.text);
+        SDL_Surface* surface = renderWhite(run.font->handle(), run.text);
         const int x = int(std::lround(pen));
         pen += run.font->ownWidth(run.text);
         if (!surface) continue;

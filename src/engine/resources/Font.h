@@ -22,6 +22,10 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // Fonts of one file, outline and weight share one open face (each costs ~150 KB, and a
+    // screen asks for a couple of dozen sizes); the face is set to a font's size before use.
+    struct Face;
+
     bool valid() const { return font_ != nullptr; }
     const std::string& path() const { return path_; }
     int pointSize() const { return pointSize_; }
@@ -60,8 +64,11 @@ public:
     // maxWidth <= 0 means no limit.
     std::vector<std::string> wrap(std::string_view utf8, float maxWidth) const;
 
-    // The SDL_ttf handle, for a renderer that draws the glyphs.
-    _TTF_Font* handle() const { return font_; }
+    // The SDL_ttf handle, for a renderer that draws the glyphs; set to this font's size.
+    _TTF_Font* handle() const {
+        select();
+        return font_;
+    }
 
 private:
     void wrapParagraph(std::string_view paragraph, float maxWidth,
@@ -74,12 +81,15 @@ private:
     std::vector<Run> runsOf(std::string_view utf8) const;
     // Advance of text drawn by this font alone, without the outline's extra width.
     float ownWidth(const std::string& text) const;
+    void select() const;
 
     std::string path_;
     int pointSize_ = 0;
     int outline_ = 0;
     bool bold_ = false;
+    bool embolden_ = false;
     _TTF_Font* font_ = nullptr;
+    Face* face_ = nullptr;
     float lineHeight_ = 0;
     float ascent_ = 0;
     float descent_ = 0;

@@ -101,6 +101,15 @@ Texture::Texture(std::string path, int width, int height, std::vector<uint8_t> r
     : path_(std::move(path)), width_(width), height_(height), pixels_(std::move(rgba)),
       id_(nextTextureId++) {}
 
+namespace {
+Texture::FileTextureHook& fileTextureHook() {
+    static Texture::FileTextureHook hook;
+    return hook;
+}
+}  // namespace
+
+void Texture::setFileTextureHook(FileTextureHook hook) { fileTextureHook() = std::move(hook); }
+
 std::shared_ptr<Texture> Texture::createFromFile(const std::string& fullPath) {
     std::vector<uint8_t> bytes;
     if (fullPath.empty() || !readFile(fullPath, bytes)) {
@@ -120,7 +129,9 @@ std::shared_ptr<Texture> Texture::createFromFile(const std::string& fullPath) {
         h = surface->h;
         SDL_FreeSurface(surface);
     }
-    return std::make_shared<Texture>(fullPath, w, h, std::vector<uint8_t>{});
+    auto texture = std::make_shared<Texture>(fullPath, w, h, std::vector<uint8_t>{});
+    if (const FileTextureHook& hook = fileTextureHook()) hook(*texture);
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::createFromPixels(const std::string& key, int width, int height,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ public:
     // Reads the picture's size from the file (PNG, JPEG and GIF headers directly, anything else
     // through SDL_image); no window is needed. Null when the file is missing or not a picture.
     static std::shared_ptr<Texture> createFromFile(const std::string& fullPath);
+    // Told of every file texture made (main thread), e.g. so that a renderer can start decoding
+    // the first screen's pictures while the screen is still being built. Empty: nobody is.
+    using FileTextureHook = std::function<void(const Texture&)>;
+    static void setFileTextureHook(FileTextureHook hook);
 
     // A picture held as 8-bit RGBA rows (width × height × 4 bytes), e.g. a decoded animation frame.
     // Null when the byte count does not match the size.

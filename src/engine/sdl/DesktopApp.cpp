@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <signal.h>
@@ -25,6 +26,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/Texture.h"
 #include "engine/sdl/DeferredAudioBackend.h"
 #include "engine/sdl/FrameClock.h"
 #include "engine/sdl/ScriptLineReader.h"
@@ -40,6 +42,9 @@
 
 namespace zen {
 namespace {
+
+// Blocks from this size up are mapped on their own (see start()).
+constexpr int kLargeBlockBytes = 128 * 1024;
 
 // A frame longer than this (a debugger stop, a stalled machine) counts as this long.
 constexpr double kMaxRealStep = FrameClock::kMaxStep;
@@ -117,6 +122,9 @@ int DesktopApp::run(AppDelegate& delegate) {
 
 bool DesktopApp::start(AppDelegate& delegate) {
     delegate_ = &delegate;
+    // Pictures are large blocks that come and go (decoded, scaled, let go): served straight from
+    // the system, they go back to it when freed instead of staying in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
     startedAt_ = std::chrono::steady_clock::now();
     std::string dataError;
     if (!useDataDir(options_.dataDir, dataError)) {
@@ -200,6 +208,10 @@ bool DesktopApp::start(AppDelegate& delegate) {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(window_->sdlRenderer());
+    // Pixels that stay between frames are drawn again only where the scene changed; a GL back
+    // buffer is drawn whole, and only when something changed.
+    renderer_->setRedraw(window_->keepsPixels() ? SdlRenderer::Redraw::ChangedAreas
+                                                : SdlRenderer::Redraw::WhenChanged);
 
     SdlInput::Handlers handlers;
     handlers.quit = [this] { quit(0); };
@@ -208,7 +220,13 @@ bool DesktopApp::start(AppDelegate& delegate) {
         delegate_->applicationWillEnterForeground();
         lastCounter_ = SDL_GetPerformanceCounter();
     };
-    handlers.resized = [this] { updateFrameSize(); };
+    handlers.resized = [this] {
+        updateFrameSize();
+        // A new window surface starts blank.
+        renderer_->invalidate();
+        window_->showWholeNextTime();
+    };
+    handlers.exposed = [this] { window_->showWholeNextTime(); };
     input_ = std::make_unique<SdlInput>(*window_, std::move(handlers));
 
     if (!options_.headless) {
@@ -240,7 +258,10 @@ bool DesktopApp::start(AppDelegate& delegate) {
     Director* director = Director::getInstance();
     director->setFrameView(window_);
     updateFrameSize();
+    // The first screen's pictures are decoded while it is built, not after.
+    Texture::setFileTextureHook([renderer = renderer_.get()](const Texture& t) { renderer->decodeAhead(t); });
     if (!delegate.applicationDidFinishLaunching()) {
+        stopDecodingAhead();
         logError("app", "launch failed");
         exitCode_ = 1;
         return false;
@@ -349,10 +370,11 @@ bool DesktopApp::frame() {
             if (!renderer_->saveScreenshot(pendingShot_)) shotFailed();
             pendingShot_.clear();
         }
-        window_->flushPresent();
+        window_->flushPresent(renderer_->changedAreas());
         ++framesShown_;
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
+            stopDecodingAhead();
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - startedAt_);
             logDebug("app", "first frame shown " + std::to_string(ms.count()) + " ms after start");
@@ -369,7 +391,12 @@ bool DesktopApp::frame() {
         const double spent =
             double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
         const double interval = director->getAnimationInterval();
-        if (spent < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+        lastWaitMs_ = 0;
+        if (spent < interval) {
+            const auto before = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+            lastWaitMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        }
     }
     return !quitting_;
 }
@@ -386,7 +413,13 @@ void DesktopApp::drawFrame() {
     Director::getInstance()->drawScene(*renderer_);
 }
 
+void DesktopApp::stopDecodingAhead() {
+    Texture::setFileTextureHook(nullptr);
+    if (renderer_) renderer_->stopDecodingAhead();
+}
+
 void DesktopApp::shutdown() {
+    stopDecodingAhead();
     if (sdlSystems_ == 0) {
         restoreStopSignals();
         return;

@@ -48,6 +48,8 @@ public:
     // One pass of the main loop: script, events, clock, drawing, presenting. False once the
     // program should end.
     bool frame();
+    // Milliseconds the last frame() slept to keep to 60 frames a second (its own work is the rest).
+    double lastFrameWaitMs() const { return lastWaitMs_; }
     void shutdown();
 
     // How the program runs a command it adds to the script language (see ScriptRunner::Host).
@@ -97,6 +99,7 @@ private:
     void updateFrameSize();
     void drawFrame();
     void shotFailed();
+    void stopDecodingAhead();
 
     DesktopOptions options_;
     AppDelegate* delegate_ = nullptr;
@@ -118,6 +121,7 @@ private:
     std::chrono::steady_clock::time_point startedAt_;
     bool firstFrameShown_ = false;
     uint64_t framesShown_ = 0;
+    double lastWaitMs_ = 0;
     DeferredAudioBackend* audio_ = nullptr;  // owned by the AudioEngine
     bool audioReported_ = false;
     // What handled the stop signals before this run, put back when it ends.

@@ -150,7 +150,11 @@ void SdlInput::onWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
+        if (handlers_.exposed) handlers_.exposed();
         enterForeground();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (handlers_.exposed) handlers_.exposed();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (handlers_.resized) handlers_.resized();

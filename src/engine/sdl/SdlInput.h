@@ -19,6 +19,8 @@ public:
         std::function<void()> background;
         std::function<void()> foreground;
         std::function<void()> resized;
+        // The window was uncovered or shown again: its pixels must be sent again.
+        std::function<void()> exposed;
     };
 
     SdlInput(SdlWindow& window, Handlers handlers);

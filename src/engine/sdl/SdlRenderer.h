@@ -1,9 +1,12 @@
 // Draws the scene graph with SDL_Renderer: textured quads and triangles through SDL_RenderGeometry,
 // clipping groups through off-screen targets; on SDL's software renderer triangles go through
-// TriangleSplitter first.
+// TriangleSplitter first. A frame is recorded, compared with the one before, and only then drawn:
+// a still frame costs no drawing, and over an output that keeps its pixels only the parts that
+// changed are drawn again.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,14 +14,25 @@
 
 #include "engine/core/DrawContext.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
+#include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_render.h>
 
 namespace zen {
 
 class SdlRenderer : public DrawContext {
 public:
+    // How much of a frame is drawn again.
+    enum class Redraw {
+        // All of it, every frame (an output that may not keep its pixels: a host's buffer).
+        Always,
+        // All of it when anything changed, nothing otherwise (a window whose back buffer is lost
+        // at each present, e.g. GL: the screen keeps showing the last frame).
+        WhenChanged,
+        // Only the areas that changed (an output that keeps its pixels: SDL's software renderer
+        // over a window or a surface of ours).
+        ChangedAreas,
+    };
+
     // Does not own the SDL renderer; textures it made are freed with it.
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
@@ -28,6 +42,15 @@ public:
     // visibleSize (design units) is mapped onto the whole output, y pointing up.
     void beginFrame(const Size& visibleSize) override;
     void endFrame() override;
+    bool frameChanged() const override { return changed_; }
+
+    void setRedraw(Redraw redraw);
+    Redraw redraw() const { return redraw_; }
+    // The next frame is drawn whole (the output lost its pixels: a resize, a new surface).
+    void invalidate() { previous_.clear(); previousValid_ = false; }
+    // Output pixels drawn in the last frame (empty when nothing changed; one rectangle covering
+    // the output when it was drawn whole).
+    const std::vector<SDL_Rect>& changedAreas() const { return areas_; }
 
     void drawQuad(const QuadDraw& quad) override;
     void fillRect(const AffineTransform& world, const Size& size, const Color4B& color) override;
@@ -37,6 +60,12 @@ public:
     void beginClipStencil(bool inverted, float alphaThreshold) override;
     void beginClipContent() override;
     void endClip() override;
+
+    // Starts decoding a picture file on a worker thread for a frame that will show it soon (the
+    // first screen's pictures, while the screen is being built).
+    void decodeAhead(const Texture& texture);
+    // Lets go of pictures decoded ahead that no frame has shown.
+    void stopDecodingAhead();
 
     // Reads the output as drawn so far (call before presenting) and writes it as a PNG.
     bool saveScreenshot(const std::string& path);
@@ -50,10 +79,16 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
-    // Geometry calls issued in the last frame; textures held (a copy lasts while its picture
+    // Geometry calls issued in the last frame (0 when nothing changed); textures held (a copy lasts while its picture
     // lives and has been drawn in the last 600 frames).
     int drawCalls() const { return lastDrawCalls_; }
     size_t cachedTextures() const { return textures_.size(); }
+    // Pictures held scaled to the size they are shown at (software renderer).
+    size_t scaledCopies() const {
+        size_t n = 0;
+        for (const auto& entry : scaled_) n += entry.second.size();
+        return n;
+    }
     // Pictures sent to the GPU so far (loads and refreshes), to show what a frame costs.
     uint64_t textureUploads() const { return uploads_; }
 
@@ -67,6 +102,11 @@ private:
         // the copy can never be drawn again.
         std::weak_ptr<const Texture> picture;
         bool shared = false;
+        // A picture file drawn only through scaled copies lets its full-size copy go; it is
+        // decoded again from the file if it is ever wanted another way.
+        std::string path;
+        bool released = false;
+        uint64_t lastDirect = 0, lastNewCopy = 0;
     };
     struct ClipGroup {
         bool inverted = false;
@@ -75,8 +115,48 @@ private:
         SDL_Texture* content = nullptr;
     };
 
+    // One recorded drawing step. Two steps that compare equal put the same pixels in the same
+    // places, given the same steps before them.
+    struct Command {
+        enum class Kind : uint8_t { Geometry, ClipStencil, ClipContent, ClipEnd };
+        Kind kind = Kind::Geometry;
+        BlendMode blend = BlendMode::Normal;
+        bool inverted = false;
+        SDL_Texture* sdl = nullptr;  // only valid in the frame it was recorded in
+        uint64_t textureId = 0, textureVersion = 0;
+        uint32_t first = 0, count = 0;  // vertices
+        int texW = 0, texH = 0;         // the picture's size in texels
+        bool noCopy = false;            // drawn scaled on the spot, never from a scaled copy
+        uint64_t hash = 0;
+        // Output pixels it may touch; a clipping group's start covers all of the group's steps.
+        SDL_Rect bounds{0, 0, 0, 0};
+        uint32_t end = 0;  // a clipping group's start: index of its end
+    };
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        void clear() { commands.clear(); vertices.clear(); }
+    };
+
     Vec2 toPixels(const Vec2& world) const;
+    SDL_Texture* textureForFrame(const Texture& texture, bool& pending);
+    void decodePending();
+    void record(const Texture* texture, SDL_Texture* sdl, const SDL_Vertex* vertices, int count,
+                BlendMode blend);
+    void recordMarker(Command::Kind kind, bool inverted);
+    void finishRecording();
+    bool sameCommand(const Frame& a, size_t i, const Frame& b, size_t j) const;
+    void findChangedAreas();
+    void replay(const SDL_Rect* area);
     void submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, BlendMode blend);
+    bool submitRectangle(const Command& c);
+    SDL_Texture* scaledCopy(const Command& c, const SDL_Rect& src, int w, int h);
+    void dropScaledCopies(bool all);
+    SDL_Texture* original(const Command& c);
+    void releaseOriginals();
+    void openClip(bool inverted);
+    void openClipContent();
+    void closeClip();
     SDL_Texture* acquireTarget();
     void releaseTarget(SDL_Texture* target);
     void compositeMask(const ClipGroup& group);
@@ -101,6 +181,52 @@ private:
     // SDL's software rasteriser overflows on large triangles; those are cut up first.
     bool softwareTriangles_ = false;
     std::vector<SDL_Vertex> pieces_;
+
+    // A picture's region scaled to the size it is shown at (software renderer).
+    struct ScaledKey {
+        uint64_t textureId, textureVersion;
+        int sx, sy, sw, sh;
+        bool operator==(const ScaledKey& o) const {
+            return textureId == o.textureId && textureVersion == o.textureVersion && sx == o.sx &&
+                   sy == o.sy && sw == o.sw && sh == o.sh;
+        }
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const {
+            size_t h = std::hash<uint64_t>()(k.textureId * 31 + k.textureVersion);
+            for (int v : {k.sx, k.sy, k.sw, k.sh}) h = h * 1000003u ^ size_t(v);
+            return h;
+        }
+    };
+    struct ScaledCopy {
+        SDL_Texture* sdl = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastFrame = 0;
+    };
+    std::unordered_map<ScaledKey, std::vector<ScaledCopy>, ScaledKeyHash> scaled_;
+    uint32_t scaledFormat_ = SDL_PIXELFORMAT_RGBA32;
+
+    // Picture files this frame shows that are not decoded yet.
+    struct PendingPicture {
+        uint64_t id = 0, version = 0;
+        std::string path;
+        SDL_Surface* surface = nullptr;
+        bool decoded = false;
+    };
+    std::vector<PendingPicture> toDecode_;
+    std::unordered_map<uint64_t, std::future<SDL_Surface*>> ahead_;
+
+    Redraw redraw_ = Redraw::Always;
+    Frame current_, previous_;
+    bool previousValid_ = false;
+    bool recording_ = false;
+    std::vector<uint32_t> openGroups_;  // starts of the clipping groups being recorded
+    bool changed_ = true;
+    // The output holds the last recorded frame (false after a still frame under WhenChanged,
+    // whose back buffer is undefined).
+    bool outputCurrent_ = false;
+    std::vector<SDL_Rect> areas_;
+    const SDL_Rect* replayArea_ = nullptr;  // the area being drawn again, null for all
 };
 
 }  // namespace zen

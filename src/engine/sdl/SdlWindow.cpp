@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -21,6 +22,12 @@ constexpr float kMaxStripShare = 0.25f;
 void SdlWindow::applyHints() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Without a GPU, GL means a rasteriser drawing the whole window for every frame on a dozen
+    // threads; SDL's software renderer over the window's own pixels keeps what was drawn, so a
+    // frame redraws only what moved and shows only that. The window's pixels go to the display
+    // directly rather than through a GL texture. SDL_RENDER_DRIVER in the environment still wins.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
@@ -127,10 +134,28 @@ void SdlWindow::setTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void SdlWindow::flushPresent() {
-    if (!presentPending_) return;
+bool SdlWindow::keepsPixels() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
+void SdlWindow::flushPresent(const std::vector<SDL_Rect>& areas) {
+    const bool whole = showWhole_;
+    showWhole_ = false;
+    if (!presentPending_ && !whole) return;
     presentPending_ = false;
-    if (window_) SDL_RenderPresent(renderer_);
+    if (!window_) return;
+    if (!keepsPixels()) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The window surface holds the whole frame: send the display only the parts drawn again
+    // (all of it after an expose or a resize).
+    SDL_RenderFlush(renderer_);
+    if (whole || areas.empty())
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, areas.data(), int(areas.size()));
 }
 
 int SdlWindow::pointsWide() const {

@@ -1,8 +1,11 @@
 // The game window (or, headless, an off-screen surface) with its SDL renderer.
 #pragma once
 
+#include <SDL2/SDL_rect.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/FrameView.h"
 #include "engine/sdl/AppDelegate.h"
@@ -46,7 +49,14 @@ public:
     // The Director asks for the frame to be shown at the end of drawScene; it is shown by
     // flushPresent() so that a screenshot can still read it back first.
     void present() override { presentPending_ = true; }
-    void flushPresent();
+    // Shows the frame asked for; over a window that keeps its pixels, only `areas` (output
+    // pixels drawn again; empty = all) go to the display.
+    void flushPresent(const std::vector<SDL_Rect>& areas = {});
+    // The next flushPresent sends the whole window, asked for or not (it was uncovered).
+    void showWholeNextTime() { showWhole_ = true; }
+    // True when the renderer draws into pixels that stay between frames (SDL's software
+    // renderer over the window's surface, or the off-screen surface).
+    bool keepsPixels() const;
 
     // Window size in points (mouse coordinates); equals the pixel size unless HiDPI.
     int pointsWide() const;
@@ -64,6 +74,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool presentPending_ = false;
+    bool showWhole_ = false;
     float stripDesignUnits_ = 0;
 };
 

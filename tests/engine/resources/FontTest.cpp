@@ -1,6 +1,12 @@
 // Font metrics from a real TTF file and line wrapping, without a window.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/resources/Font.h"
 #include "engine/resources/FontCache.h"
 
 namespace {
@@ -18,6 +24,33 @@ TEST(FontTest, MetricsComeFromTheFontFile) {
     EXPECT_EQ(font->textWidth(""), 0);
     auto bigger = zen::FontCache::getInstance()->getFont(kFont, 60);
     EXPECT_NEAR(bigger->textWidth("W"), 2 * one, 2);
+}
+
+// Sizes of one file share one open face: using one size in between never changes what another
+// measures or draws.
+TEST(FontTest, SizesOfOneFileMeasureAndDrawAsIfEachWereAlone) {
+    zen::FontCache::getInstance();  // starts SDL_ttf
+    const std::string text = "Claim a gift every day";
+    const auto measure = [&](const zen::Font& f) {
+        SDL_Surface* s = f.renderLine(text);
+        const std::vector<int> shape = {int(f.textWidth(text)), int(f.lineHeight()), f.baseline(),
+                                        s ? s->w : 0, s ? s->h : 0};
+        if (s) SDL_FreeSurface(s);
+        return shape;
+    };
+    std::vector<int> alone;
+    {
+        zen::Font small(kFont, 23, 2);
+        alone = measure(small);
+    }
+    zen::Font small(kFont, 23, 2);
+    zen::Font large(kFont, 61, 2);
+    const std::vector<int> largeAlone = measure(large);
+    EXPECT_EQ(measure(small), alone);
+    EXPECT_EQ(measure(large), largeAlone);
+    EXPECT_EQ(measure(small), alone);
+    EXPECT_GT(largeAlone[0], alone[0]);
+    EXPECT_EQ(small.baseline(), zen::Font(kFont, 23, 0).baseline()) << "the outline is not in it";
 }
 
 TEST(FontTest, MissingFontFallsBackToTheSystemFont) {
