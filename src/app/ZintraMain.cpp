@@ -163,7 +163,8 @@ int ZintraMain::run(const std::vector<std::string>& arguments, std::ostream& out
             return OpenViewScene::create(catalog, name);
         };
     }
-    DesktopGame app(std::move(firstScene), *host.options);
+    DesktopGame app(std::move(firstScene), *host.options,
+                    options.fixedStep ? DesktopGame::HostClock::Game : DesktopGame::HostClock::Real);
     zen::DesktopApp desktop(options);
     PlayScriptCommands::install(desktop);
     const int code = desktop.run(app);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -352,6 +354,38 @@ TEST_F(DesktopProgramTest, TheSdkAnswerSwitchesTheCashFeaturesAndTheHomeShopFoll
         EXPECT_EQ(shop->isTouchEnabled(), enabled);
         Orvane::HostBridge::install(nullptr);
     }
+    MYGAMESAPCE::setIsTurnPP(false);
+}
+
+// A --fixed-step run outpaces the wall clock, so its host answers on the game's clock: the SDK's
+// answer arrives at the same game time on every run, long before the home screen stops waiting.
+TEST_F(DesktopProgramTest, OnTheGameClockTheHostAnswersAfterGameTimeNotWallTime) {
+    Director::getInstance()->reset();
+    UserDefault::destroyInstance();
+    FileUtils::getInstance()->setWritablePath(dir_ + "/data");
+    MYGAMESAPCE::setIsTurnPP(false);
+    DesktopGame game({}, Orvane::DesktopHostOptions{}, DesktopGame::HostClock::Game);
+    ASSERT_TRUE(game.applicationDidFinishLaunching());
+    auto host = std::dynamic_pointer_cast<Orvane::DesktopHost>(Orvane::HostBridge::current());
+    ASSERT_NE(host, nullptr);
+    // Steps until the host has nothing due by the game's clock, then one more so the main
+    // thread takes what it handed over.
+    auto stepTo = [&](double seconds) {
+        while (Director::getInstance()->getTotalTime() + 1e-9 < seconds) {
+            Director::getInstance()->advance(1.0 / 60);
+            host->hostThread().waitUntilIdle();
+        }
+        Director::getInstance()->advance(1.0 / 60);
+    };
+    stepTo(Orvane::DesktopHost::kInitDelay - 0.1);
+    // However long the wall clock has taken, the game's time is not yet there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    host->hostThread().waitUntilIdle();
+    Director::getInstance()->advance(1.0 / 60);
+    EXPECT_FALSE(MYGAMESAPCE::getIsTurnPP()) << "answered by the wall clock";
+    stepTo(Orvane::DesktopHost::kInitDelay + 0.05);
+    EXPECT_TRUE(MYGAMESAPCE::getIsTurnPP()) << "no answer at the game time it was due";
+    Orvane::HostBridge::install(nullptr);
     MYGAMESAPCE::setIsTurnPP(false);
 }
 

@@ -37,7 +37,12 @@ void HostThread::postAfter(double seconds, Task task) {
     wake_.notify_all();
 }
 
-void HostThread::clockMoved() { wake_.notify_all(); }
+void HostThread::clockMoved() {
+    // Taken first, so a worker that has just read the clock is waiting by the time it is woken:
+    // a clock moved on every frame must never leave it asleep for its whole old wait.
+    { std::lock_guard lock(mutex_); }
+    wake_.notify_all();
+}
 
 void HostThread::waitUntilIdle() {
     std::unique_lock lock(mutex_);
