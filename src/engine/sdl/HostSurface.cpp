@@ -3,12 +3,19 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace zen {
+
+void HostSurface::makeOpaque(const Pixels& pixels) {
+    auto* row = static_cast<uint8_t*>(pixels.data);
+    for (int y = 0; y < pixels.height; ++y, row += pixels.strideBytes)
+        for (int x = 0; x < pixels.width; ++x) row[size_t(x) * 4 + 3] = 0xFF;
+}
 
 bool HostSurface::isUsable(const Pixels& p, const char** why) {
     const char* problem = nullptr;

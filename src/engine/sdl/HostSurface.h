@@ -31,6 +31,8 @@ public:
     // 1 or above kMaxSide, rows shorter than the width).
     static std::unique_ptr<HostSurface> over(const Pixels& pixels);
     static bool isUsable(const Pixels& pixels, const char** why = nullptr);
+    // Every pixel's alpha to 255: a frame is a picture, not a layer to see through.
+    static void makeOpaque(const Pixels& pixels);
     ~HostSurface() override;
     HostSurface(const HostSurface&) = delete;
     HostSurface& operator=(const HostSurface&) = delete;

@@ -115,6 +115,9 @@ bool SurfaceRunner::frame(const HostSurface::Pixels& pixels) {
     director->mainLoop(float(clock_.tick()));
     if (!director->isAnimating()) return false;
     director->drawScene(surface_->renderer());
+    // The host shows the buffer as it stands, alpha included, and the software blitter's alpha
+    // sums can leave a blended part a step short of opaque (253 over an opaque background).
+    HostSurface::makeOpaque(pixels);
     return true;
 }
 
