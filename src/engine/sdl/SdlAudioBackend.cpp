@@ -13,15 +13,19 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/sdl/MixerLibrary.h"
 #include "engine/sdl/SdlPitchShifter.h"
 
 namespace zen {
 namespace {
 
+// The loaded mixer; a backend exists only once open() has found it.
+const MixerLibrary& mix() { return *MixerLibrary::get(); }
+
 constexpr int kMixChannels = 32;
 
 void freeBuffer(Mix_Chunk*& chunk) {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) mix().FreeChunk(chunk);
     chunk = nullptr;
 }
 
@@ -77,6 +81,10 @@ private:
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
+    if (!MixerLibrary::get()) {
+        logInfo("audio", "no sound mixer, playing silently: " + MixerLibrary::loadError());
+        return nullptr;
+    }
     std::string failure;
     {
         QuietStderr quiet;
@@ -84,10 +92,10 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
         } else {
-            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // partial support is fine: WAV needs no decoder
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-                failure = Mix_GetError();
-                Mix_Quit();
+            mix().Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // partial support is fine: WAV needs no decoder
+            if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                failure = SDL_GetError();
+                mix().Quit();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             }
         }
@@ -98,8 +106,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     }
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    Mix_AllocateChannels(kMixChannels);
+    mix().QuerySpec(&freq, &format, &channels);
+    mix().AllocateChannels(kMixChannels);
     logDebug("audio", "sound device open: " + std::to_string(freq) + " Hz, " +
                           std::to_string(channels) + " channels");
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(format, channels, freq));
@@ -110,63 +118,63 @@ SdlAudioBackend::SdlAudioBackend(unsigned short format, int channels, int rate)
       channelIds_(kMixChannels, 0), channelSounds_(kMixChannels, nullptr) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix().HaltChannel(-1);
+    mix().HaltMusic();
+    if (music_) mix().FreeMusic(music_);
     for (auto& [path, sound] : sounds_) {
         freeBuffer(sound.original.chunk);
         for (auto& [key, buffer] : sound.pitched) freeBuffer(buffer.chunk);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().CloseAudio();
+    mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     if (path != musicPath_ || !music_) {
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        music_ = Mix_LoadMUS(path.c_str());
+        mix().HaltMusic();
+        if (music_) mix().FreeMusic(music_);
+        music_ = mix().LoadMUS(path.c_str());
         musicPath_ = music_ ? path : std::string();
         if (!music_) {
-            logWarn("audio", "cannot play music " + path + ": " + Mix_GetError());
+            logWarn("audio", "cannot play music " + path + ": " + SDL_GetError());
             musicOn_ = false;
             return;
         }
     }
-    musicOn_ = Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
-    if (!musicOn_) logWarn("audio", "cannot play music " + path + ": " + Mix_GetError());
+    musicOn_ = mix().PlayMusic(music_, loop ? -1 : 1) == 0;
+    if (!musicOn_) logWarn("audio", "cannot play music " + path + ": " + SDL_GetError());
 }
 
 void SdlAudioBackend::stopMusic(bool releaseData) {
-    Mix_HaltMusic();
+    mix().HaltMusic();
     musicOn_ = false;
     if (releaseData && music_) {
-        Mix_FreeMusic(music_);
+        mix().FreeMusic(music_);
         music_ = nullptr;
         musicPath_.clear();
     }
 }
 
 void SdlAudioBackend::pauseMusic() {
-    if (musicOn_) Mix_PauseMusic();
+    if (musicOn_) mix().PauseMusic();
 }
 
 void SdlAudioBackend::resumeMusic() {
-    if (musicOn_) Mix_ResumeMusic();
+    if (musicOn_) mix().ResumeMusic();
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
     // A track played once ends on its own; paused music still counts as playing.
-    return musicOn_ && (Mix_PlayingMusic() != 0 || Mix_PausedMusic() != 0);
+    return musicOn_ && (mix().PlayingMusic() != 0 || mix().PausedMusic() != 0);
 }
 
 SdlAudioBackend::Sound* SdlAudioBackend::load(const std::string& path) {
     auto it = sounds_.find(path);
     if (it != sounds_.end()) return &it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix().LoadWAV(path.c_str());
     if (!chunk) {
-        logWarn("audio", "cannot decode sound " + path + ": " + Mix_GetError());
+        logWarn("audio", "cannot decode sound " + path + ": " + SDL_GetError());
         return nullptr;
     }
     Sound& s = sounds_[path];
@@ -192,7 +200,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(Sound& sound, float pitch) {
         reportedPitchFailure_ = true;
         return sound.original.chunk;
     }
-    out.chunk = Mix_QuickLoad_RAW(out.samples.data(), Uint32(out.samples.size()));
+    out.chunk = mix().QuickLoad_RAW(out.samples.data(), Uint32(out.samples.size()));
     if (!out.chunk) return sound.original.chunk;
     out.chunk->volume = src->volume;
     // The vector's heap block does not move when the Buffer is moved into the map.
@@ -204,17 +212,17 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop, float p
     Sound* sound = load(path);
     if (!sound) return 0;
     Mix_Chunk* chunk = chunkFor(*sound, pitch);
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mix().PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= int(channelIds_.size())) {
         logDebug("audio", "every mixer channel is busy; effect dropped: " + path);
         return 0;
     }
-    Mix_Volume(channel, int(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    mix().Volume(channel, int(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
     // Constant-power-ish pan: the far side fades out, the near side stays full.
     const float p = std::clamp(pan, -1.f, 1.f);
     const Uint8 left = Uint8(std::lround(255.f * std::min(1.f, 1.f - p)));
     const Uint8 right = Uint8(std::lround(255.f * std::min(1.f, 1.f + p)));
-    Mix_SetPanning(channel, left, right);
+    mix().SetPanning(channel, left, right);
     const unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     channelIds_[channel] = id;
@@ -225,7 +233,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& path, bool loop, float p
 int SdlAudioBackend::channelOf(unsigned id) const {
     if (id == 0) return -1;
     for (size_t c = 0; c < channelIds_.size(); ++c)
-        if (channelIds_[c] == id) return Mix_Playing(int(c)) ? int(c) : -1;
+        if (channelIds_[c] == id) return mix().Playing(int(c)) ? int(c) : -1;
     return -1;
 }
 
@@ -234,20 +242,20 @@ bool SdlAudioBackend::isEffectActive(unsigned id) const { return channelOf(id) >
 void SdlAudioBackend::stopEffect(unsigned id) {
     const int c = channelOf(id);
     if (c < 0) return;
-    Mix_HaltChannel(c);
+    mix().HaltChannel(c);
     channelIds_[c] = 0;
     channelSounds_[c] = nullptr;
 }
 
 void SdlAudioBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     std::fill(channelIds_.begin(), channelIds_.end(), 0u);
     std::fill(channelSounds_.begin(), channelSounds_.end(), nullptr);
 }
 
-void SdlAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
+void SdlAudioBackend::pauseAllEffects() { mix().Pause(-1); }
 
-void SdlAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void SdlAudioBackend::resumeAllEffects() { mix().Resume(-1); }
 
 void SdlAudioBackend::preloadEffect(const std::string& path) { load(path); }
 
@@ -257,7 +265,7 @@ void SdlAudioBackend::unloadEffect(const std::string& path) {
     // Halt every channel playing this sound before its buffers go.
     for (size_t c = 0; c < channelSounds_.size(); ++c) {
         if (channelSounds_[c] == &it->second) {
-            Mix_HaltChannel(int(c));
+            mix().HaltChannel(int(c));
             channelIds_[c] = 0;
             channelSounds_[c] = nullptr;
         }

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/ResetHooks.h"
+#include "engine/services/CurlLibrary.h"
 
 namespace zen {
 namespace {
@@ -155,8 +156,6 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient(int parallelWorkers) : pending_(std::make_shared<Pending>()) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     workers_.emplace_back([this] { workerLoop(/*serial=*/true); });
     for (int i = 0; i < std::max(1, parallelWorkers); ++i) {
         workers_.emplace_back([this] { workerLoop(/*serial=*/false); });
@@ -282,7 +281,9 @@ bool HttpClient::waitUntilIdle(std::chrono::milliseconds timeout) {
 
 void HttpClient::workerLoop(bool serial) {
     std::deque<Job>& queue = serial ? serialQueue_ : parallelQueue_;
-    CURL* curl = curl_easy_init();  // kept per worker so connections are reused
+    // The first worker to start loads libcurl, off the thread that draws the first frame.
+    const CurlLibrary* lib = CurlLibrary::get();
+    CURL* curl = lib ? lib->easy_init() : nullptr;  // kept per worker so connections are reused
     for (;;) {
         Job job;
         {
@@ -304,7 +305,7 @@ void HttpClient::workerLoop(bool serial) {
         }
         idle_.notify_all();
     }
-    if (curl) curl_easy_cleanup(curl);
+    if (curl) lib->easy_cleanup(curl);
 }
 
 HttpResponse HttpClient::perform(void* handle, const Job& job) {
@@ -312,40 +313,41 @@ HttpResponse HttpClient::perform(void* handle, const Job& job) {
     response.url = job.url;
     response.tag = job.tag;
     auto* curl = static_cast<CURL*>(handle);
-    if (!curl) {
-        response.errorText = "cannot start a transfer";
+    const CurlLibrary* lib = CurlLibrary::get();
+    if (!curl || !lib) {
+        response.errorText = lib ? "cannot start a transfer" : CurlLibrary::loadError();
         logError(kTag, response.errorText);
         return response;
     }
-    curl_easy_reset(curl);
+    lib->easy_reset(curl);
     Transfer transfer{&response.body, job.maxBody, false, &aborting_};
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     auto readSeconds = static_cast<long>(std::max(1.0, std::ceil(job.readTimeout)));
     auto connectMs = static_cast<long>(std::max(1.0, job.connectTimeout * 1000.0));
 
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    lib->easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    lib->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     // No byte for readSeconds: the server stalled.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Zintra");
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSeconds);
+    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, "Zintra");
 
-    CURLcode rc = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    CURLcode rc = lib->easy_perform(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
 
     if (rc == CURLE_OK) {
         response.succeeded = response.statusCode >= 200 && response.statusCode < 300;
@@ -357,10 +359,10 @@ HttpResponse HttpClient::perform(void* handle, const Job& job) {
         if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
             response.errorText = "answer larger than " + std::to_string(job.maxBody) + " bytes";
         } else {
-            std::string detail = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+            std::string detail = errorBuffer[0] ? errorBuffer : lib->easy_strerror(rc);
             if (rc == CURLE_OPERATION_TIMEDOUT) {
                 curl_off_t connectedAt = 0;
-                curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectedAt);
+                lib->easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectedAt);
                 detail = (connectedAt > 0 ? "read timed out: " : "connect timed out: ") + detail;
             }
             response.errorText = detail;
