@@ -342,6 +342,13 @@ void SdlRenderer::findChangedAreas() {
 void SdlRenderer::replay(const SDL_Rect* area) {
     replayArea_ = area;
     SDL_SetRenderTarget(renderer_, nullptr);
+    // SDL's software renderer over a window draws into the window's surface (the same one it
+    // is given here); one of another size is not the output, and gets nothing directly.
+    direct_ = nullptr;
+    if (SDL_Window* window = softwareTriangles_ ? SDL_RenderGetWindow(renderer_) : nullptr) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface && surface->w == outW_ && surface->h == outH_ && !SDL_MUSTLOCK(surface)) direct_ = surface;
+    }
     SDL_RenderSetClipRect(renderer_, area);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (area) {
@@ -363,6 +370,7 @@ void SdlRenderer::replay(const SDL_Rect* area) {
         case Command::Kind::Geometry:
             if (c.count == 0) break;
             if (submitRectangle(c)) break;
+            if (submitTurned(c)) break;
             if (SDL_Texture* picture = c.textureId ? original(c) : nullptr) {
                 textures_[c.textureId].lastDirect = frame_;
                 submit(picture, &current_.vertices[c.first], int(c.count), c.blend);
@@ -393,6 +401,7 @@ void SdlRenderer::dropCopiesOfGonePictures() {
         if (it->second.shared && it->second.picture.expired()) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
             gone.push_back(it->first);
+            texels_.erase(it->first);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -432,6 +441,62 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int c
     }
     SDL_RenderGeometry(renderer_, texture, vertices, count, nullptr, 0);
     ++drawCalls_;
+}
+
+// ---- turned pictures ----
+
+bool SdlRenderer::submitTurned(const Command& c) {
+    // Only into the output itself: an off-screen target's pixels are SDL's alone.
+    if (!direct_ || !clips_.empty() || c.count != 6 || !c.textureId) return false;
+    SDL_Vertex corners[3];
+    if (!TurnedQuadFiller::fromTriangles(&current_.vertices[c.first], corners)) return false;
+    const TurnedQuadFiller::Texels* texels = texelsOf(c);
+    if (!texels) return false;
+    SDL_Rect clip{0, 0, direct_->w, direct_->h};
+    if (replayArea_ && !SDL_IntersectRect(replayArea_, &clip, &clip)) return true;
+    // What SDL has queued lies below this picture.
+    SDL_RenderFlush(renderer_);
+    if (!TurnedQuadFiller::fill(direct_, clip, *texels, corners, c.blend == BlendMode::Additive)) {
+        direct_ = nullptr;  // a surface format this cannot write: SDL draws the rest
+        return false;
+    }
+    ++drawCalls_;
+    return true;
+}
+
+const TurnedQuadFiller::Texels* SdlRenderer::texelsOf(const Command& c) {
+    TexelCopy& copy = texels_[c.textureId];
+    if (copy.version == c.textureVersion && (copy.failed || !copy.texels.pixels.empty()))
+        return copy.failed ? nullptr : &copy.texels;
+    copy = TexelCopy{};
+    copy.version = c.textureVersion;
+    copy.failed = true;
+    auto it = textures_.find(c.textureId);
+    if (it == textures_.end()) return nullptr;
+    SDL_Surface* loaded = nullptr;
+    std::shared_ptr<const Texture> picture = it->second.picture.lock();
+    if (picture && picture->hasPixels()) {
+        if (picture->version() != c.textureVersion) return nullptr;
+        loaded = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture->pixels().data()),
+                                                    picture->pixelsWide(), picture->pixelsHigh(), 32,
+                                                    picture->pixelsWide() * 4, SDL_PIXELFORMAT_RGBA32);
+    } else if (!it->second.path.empty()) {
+        loaded = IMG_Load(it->second.path.c_str());
+    }
+    if (!loaded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return nullptr;
+    copy.texels.width = argb->w;
+    copy.texels.height = argb->h;
+    copy.texels.pixels.resize(size_t(argb->w) * size_t(argb->h));
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&copy.texels.pixels[size_t(y) * size_t(argb->w)],
+                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                    size_t(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    copy.failed = copy.texels.pixels.empty();
+    return copy.failed ? nullptr : &copy.texels;
 }
 
 // ---- pictures kept at the size they are shown ----
@@ -749,6 +814,9 @@ void SdlRenderer::evictUnused() {
             ++it;
         }
     }
+    // Texels go with their picture's copy.
+    for (auto it = texels_.begin(); it != texels_.end();)
+        it = textures_.count(it->first) ? std::next(it) : texels_.erase(it);
 }
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/DrawContext.h"
+#include "engine/sdl/TurnedQuadFiller.h"
 
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_render.h>
@@ -150,6 +151,8 @@ private:
     void replay(const SDL_Rect* area);
     void submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, BlendMode blend);
     bool submitRectangle(const Command& c);
+    bool submitTurned(const Command& c);
+    const TurnedQuadFiller::Texels* texelsOf(const Command& c);
     SDL_Texture* scaledCopy(const Command& c, const SDL_Rect& src, int w, int h);
     void dropScaledCopies(bool all);
     SDL_Texture* original(const Command& c);
@@ -181,6 +184,16 @@ private:
     // SDL's software rasteriser overflows on large triangles; those are cut up first.
     bool softwareTriangles_ = false;
     std::vector<SDL_Vertex> pieces_;
+    // The window's own pixels, which SDL's software renderer draws into: turned pictures are
+    // filled there directly (null when the output is not a window of SDL's software renderer).
+    SDL_Surface* direct_ = nullptr;
+    // The pictures drawn turned, as texels one can read (SDL keeps its own copy out of reach).
+    struct TexelCopy {
+        uint64_t version = 0;
+        bool failed = false;
+        TurnedQuadFiller::Texels texels;
+    };
+    std::unordered_map<uint64_t, TexelCopy> texels_;
 
     // A picture's region scaled to the size it is shown at (software renderer).
     struct ScaledKey {
