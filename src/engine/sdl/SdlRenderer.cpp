@@ -79,6 +79,7 @@ void SdlRenderer::setRedraw(Redraw redraw) {
 void SdlRenderer::beginFrame(const Size& visibleSize) {
     ++frame_;
     drawCalls_ = 0;
+    directFills_ = 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w != outW_ || h != outH_) invalidate();
@@ -124,6 +125,7 @@ void SdlRenderer::endFrame() {
     outputCurrent_ = redraw_ != Redraw::WhenChanged || changed_;
     previousValid_ = true;
     lastDrawCalls_ = drawCalls_;
+    lastDirectFills_ = directFills_;
     // Counted in frames drawn, which a headless run makes only for a screenshot: pictures that
     // are gone (every label that ever changed or left) are dropped at once, whatever the count.
     dropCopiesOfGonePictures();
@@ -461,6 +463,7 @@ bool SdlRenderer::submitTurned(const Command& c) {
         return false;
     }
     ++drawCalls_;
+    ++directFills_;
     return true;
 }
 

@@ -83,6 +83,8 @@ public:
     // Geometry calls issued in the last frame (0 when nothing changed); textures held (a copy lasts while its picture
     // lives and has been drawn in the last 600 frames).
     int drawCalls() const { return lastDrawCalls_; }
+    // Of those, turned pictures filled straight into the window's pixels.
+    int directFills() const { return lastDirectFills_; }
     size_t cachedTextures() const { return textures_.size(); }
     // Pictures held scaled to the size they are shown at (software renderer).
     size_t scaledCopies() const {
@@ -173,6 +175,7 @@ private:
     float originY_ = 0;  // output row of design y = 0
     uint64_t frame_ = 0;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
+    int directFills_ = 0, lastDirectFills_ = 0;
     uint64_t uploads_ = 0;
     std::unordered_map<uint64_t, CachedTexture> textures_;
     std::vector<ClipGroup> clips_;

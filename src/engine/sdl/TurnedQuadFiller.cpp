@@ -115,14 +115,18 @@ bool TurnedQuadFiller::fill(SDL_Surface* dst, const SDL_Rect& clip, const Texels
         }
         if (empty || !(lo < hi)) continue;
         // Column x's centre lies at x + 0.5 columns from column 0's: inside when lo <= x < hi.
-        const int xFirst = int(std::max(double(clipX0), std::ceil(lo)));
+        const double spanStart = std::clamp(std::ceil(lo), -1e6, 1e6);
+        const int xFirst = int(std::max(double(clipX0), spanStart));
         const int xEnd = int(std::min(double(clipX1), std::ceil(hi)));
         if (xFirst >= xEnd) continue;
 
-        const double s = s0 + xFirst * dsdx, t = t0 + xFirst * dtdx;
-        int64_t u = int64_t(std::floor((ua + s * dus + t * dut) * kOne));
-        int64_t v = int64_t(std::floor((va + s * dvs + t * dvt) * kOne));
+        // Stepped from the span's own start, not the clipped one, so that a pixel gets the same
+        // texel whichever area is being drawn again.
+        const double s = s0 + spanStart * dsdx, t = t0 + spanStart * dtdx;
         const int64_t du = int64_t(std::llround(dudx * kOne)), dv = int64_t(std::llround(dvdx * kOne));
+        const int64_t skipped = int64_t(xFirst) - int64_t(spanStart);
+        int64_t u = int64_t(std::floor((ua + s * dus + t * dut) * kOne)) + skipped * du;
+        int64_t v = int64_t(std::floor((va + s * dvs + t * dvt) * kOne)) + skipped * dv;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(y) * size_t(dst->pitch)) + xFirst;
 
         for (int x = xFirst; x < xEnd; ++x, ++out, u += du, v += dv) {
