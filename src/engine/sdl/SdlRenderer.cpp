@@ -27,6 +27,28 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// True when every pixel is fully opaque: such a picture is copied over what lies below without
+// blending, which gives the same pixels for a fraction of the work.
+bool opaqueSurface(SDL_Surface* s) {
+    if (!s || !s->format) return false;
+    if (SDL_HasColorKey(s)) return false;
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return !s->format->palette;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 amask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
+bool opaqueRgba(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return !rgba.empty();
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -563,7 +585,9 @@ bool SdlRenderer::submitRectangle(const Command& c) {
         if (!picture) return true;
         textures_[c.textureId].lastDirect = frame_;
     }
-    SDL_SetTextureBlendMode(picture, sdlBlend(c.blend));
+    auto known = textures_.find(c.textureId);
+    const bool opaque = c.blend == BlendMode::Normal && col.a == 255 && known != textures_.end() && known->second.opaque;
+    SDL_SetTextureBlendMode(picture, opaque ? SDL_BLENDMODE_NONE : sdlBlend(c.blend));
     SDL_SetTextureColorMod(picture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(picture, col.a);
     SDL_RenderCopy(renderer_, picture, &from, &dst);
@@ -629,6 +653,7 @@ SDL_Texture* SdlRenderer::original(const Command& c) {
     SDL_Surface* surface = IMG_Load(t.path.c_str());
     if (surface) {
         t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+        t.opaque = opaqueSurface(surface);
         SDL_FreeSurface(surface);
     }
     t.released = false;
@@ -746,6 +771,7 @@ void SdlRenderer::decodePending() {
         c.released = false;
         if (c.sdl) SDL_DestroyTexture(c.sdl);
         c.sdl = p.surface ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
+        c.opaque = opaqueSurface(p.surface);
         if (p.surface) SDL_FreeSurface(p.surface);
         c.version = p.version;
         c.failed = !c.sdl;
@@ -787,6 +813,7 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
             c.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         }
         if (c.sdl) SDL_UpdateTexture(c.sdl, nullptr, texture.pixels().data(), w * 4);
+        c.opaque = opaqueRgba(texture.pixels());
     } else {
         c.path = texture.path();
         c.released = false;
@@ -794,6 +821,7 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
         if (surface) {
             if (c.sdl) SDL_DestroyTexture(c.sdl);
             c.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+            c.opaque = opaqueSurface(surface);
             SDL_FreeSurface(surface);
         }
     }

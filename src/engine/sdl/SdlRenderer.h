@@ -101,6 +101,7 @@ private:
         uint64_t version = 0;
         uint64_t lastFrame = 0;
         bool failed = false;
+        bool opaque = false;  // no pixel lets anything below show through
         // The picture this copies, when it is shared (a label's, a sprite's): once it is gone
         // the copy can never be drawn again.
         std::weak_ptr<const Texture> picture;
