@@ -14,6 +14,75 @@ namespace {
 // x / 255 rounded down, exact for 0 <= x <= 65535 (every product of two channel levels).
 inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
+// What every pixel of one quad shares.
+struct Shading {
+    const uint32_t* src = nullptr;
+    int pitch = 0;
+    int uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+    uint32_t mr = 255, mg = 255, mb = 255, ma = 255;
+    int rs = 16, gs = 8, bs = 0, as = 24;
+    bool dstAlpha = false;
+    uint32_t keepBits = 0;  // bits of a pixel that are no channel (padding), kept as they are
+};
+
+// One row's run: where it starts, how long, and the texel position (16.16) with its step.
+struct Span {
+    uint32_t* out;
+    int count;
+    int64_t u, v, du, dv;
+};
+
+// SDL's arithmetic: the tint multiplied in, the colour multiplied by its alpha, then over (or
+// added to) the pixel below.
+template <bool Additive, bool ModColour, bool ModAlpha, bool Xrgb>
+void fillSpan(const Shading& sh, const Span& sp) {
+    const int rs = Xrgb ? 16 : sh.rs, gs = Xrgb ? 8 : sh.gs, bs = Xrgb ? 0 : sh.bs;
+    uint32_t* out = sp.out;
+    int64_t u = sp.u, v = sp.v;
+    for (int i = 0; i < sp.count; ++i, ++out, u += sp.du, v += sp.dv) {
+        const int tu = std::clamp(int(u >> 16), sh.uMin, sh.uMax);
+        const int tv = std::clamp(int(v >> 16), sh.vMin, sh.vMax);
+        const uint32_t texel = sh.src[size_t(tv) * size_t(sh.pitch) + size_t(tu)];
+        uint32_t sa = texel >> 24;
+        if (ModAlpha) sa = div255(sa * sh.ma);
+        if (sa == 0) continue;  // no change, in either blend
+        uint32_t sr = (texel >> 16) & 0xff, sg = (texel >> 8) & 0xff, sb = texel & 0xff;
+        if (ModColour) {
+            sr = div255(sr * sh.mr);
+            sg = div255(sg * sh.mg);
+            sb = div255(sb * sh.mb);
+        }
+        if (!Additive && sa == 255 && Xrgb) {
+            *out = (*out & 0xff000000u) | (sr << 16) | (sg << 8) | sb;
+            continue;
+        }
+        if (sa < 255) {
+            sr = div255(sr * sa);
+            sg = div255(sg * sa);
+            sb = div255(sb * sa);
+        }
+        const uint32_t px = *out;
+        uint32_t dr = (px >> rs) & 0xff, dg = (px >> gs) & 0xff, db = (px >> bs) & 0xff;
+        const bool dstAlpha = !Xrgb && sh.dstAlpha;
+        uint32_t da = dstAlpha ? (px >> sh.as) & 0xff : 0;
+        if (Additive) {
+            dr = std::min(255u, sr + dr);
+            dg = std::min(255u, sg + dg);
+            db = std::min(255u, sb + db);
+        } else {
+            const uint32_t keep = 255 - sa;
+            dr = sr + div255(keep * dr);
+            dg = sg + div255(keep * dg);
+            db = sb + div255(keep * db);
+            da = sa + div255(keep * da);
+        }
+        uint32_t result = (dr << rs) | (dg << gs) | (db << bs);
+        if (dstAlpha) result |= da << sh.as;
+        result |= px & (Xrgb ? 0xff000000u : sh.keepBits);
+        *out = result;
+    }
+}
+
 bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
@@ -89,12 +158,31 @@ bool TurnedQuadFiller::fill(SDL_Surface* dst, const SDL_Rect& clip, const Texels
     const int rowEnd = std::min(clip.y + clip.h, int(std::ceil(maxY)) + 1);
     const int clipX0 = clip.x, clipX1 = clip.x + clip.w;
 
-    const uint32_t mr = a.color.r, mg = a.color.g, mb = a.color.b, ma = a.color.a;
-    const bool modColour = mr != 255 || mg != 255 || mb != 255;
-    const int rs = f.Rshift, gs = f.Gshift, bs = f.Bshift, as = f.Ashift;
-    const bool dstAlpha = f.Amask != 0;
-    const uint32_t* src = texels.pixels.data();
-    const int srcPitch = texels.width;
+    Shading sh;
+    sh.src = texels.pixels.data();
+    sh.pitch = texels.width;
+    sh.uMin = uMin, sh.uMax = uMax, sh.vMin = vMin, sh.vMax = vMax;
+    sh.mr = a.color.r, sh.mg = a.color.g, sh.mb = a.color.b, sh.ma = a.color.a;
+    sh.rs = f.Rshift, sh.gs = f.Gshift, sh.bs = f.Bshift, sh.as = f.Ashift;
+    sh.dstAlpha = f.Amask != 0;
+    sh.keepBits = ~(f.Rmask | f.Gmask | f.Bmask | f.Amask);
+    const bool modColour = sh.mr != 255 || sh.mg != 255 || sh.mb != 255, modAlpha = sh.ma != 255;
+    // The window's own layout (x8r8g8b8) with its shifts known to the compiler.
+    const bool xrgb = !sh.dstAlpha && sh.rs == 16 && sh.gs == 8 && sh.bs == 0;
+    void (*spanFn)(const Shading&, const Span&) = nullptr;
+    const int key = (additive ? 8 : 0) | (modColour ? 4 : 0) | (modAlpha ? 2 : 0) | (xrgb ? 1 : 0);
+    static constexpr void (*kSpans[16])(const Shading&, const Span&) = {
+        fillSpan<false, false, false, false>, fillSpan<false, false, false, true>,
+        fillSpan<false, false, true, false>,  fillSpan<false, false, true, true>,
+        fillSpan<false, true, false, false>,  fillSpan<false, true, false, true>,
+        fillSpan<false, true, true, false>,   fillSpan<false, true, true, true>,
+        fillSpan<true, false, false, false>,  fillSpan<true, false, false, true>,
+        fillSpan<true, false, true, false>,   fillSpan<true, false, true, true>,
+        fillSpan<true, true, false, false>,   fillSpan<true, true, false, true>,
+        fillSpan<true, true, true, false>,    fillSpan<true, true, true, true>,
+    };
+    spanFn = kSpans[key];
+    const auto span = [&](const Span& sp) { spanFn(sh, sp); };
     constexpr double kOne = 65536.0;
 
     for (int y = rowFirst; y < rowEnd; ++y) {
@@ -129,43 +217,7 @@ bool TurnedQuadFiller::fill(SDL_Surface* dst, const SDL_Rect& clip, const Texels
         int64_t v = int64_t(std::floor((va + s * dvs + t * dvt) * kOne)) + skipped * dv;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(y) * size_t(dst->pitch)) + xFirst;
 
-        for (int x = xFirst; x < xEnd; ++x, ++out, u += du, v += dv) {
-            const int tu = std::clamp(int(u >> 16), uMin, uMax);
-            const int tv = std::clamp(int(v >> 16), vMin, vMax);
-            const uint32_t texel = src[size_t(tv) * size_t(srcPitch) + size_t(tu)];
-            uint32_t sa = texel >> 24;
-            if (ma != 255) sa = div255(sa * ma);
-            if (sa == 0) continue;  // no change, in either blend
-            uint32_t sr = (texel >> 16) & 0xff, sg = (texel >> 8) & 0xff, sb = texel & 0xff;
-            if (modColour) {
-                sr = div255(sr * mr);
-                sg = div255(sg * mg);
-                sb = div255(sb * mb);
-            }
-            if (sa < 255) {
-                sr = div255(sr * sa);
-                sg = div255(sg * sa);
-                sb = div255(sb * sa);
-            }
-            const uint32_t px = *out;
-            uint32_t dr = (px >> rs) & 0xff, dg = (px >> gs) & 0xff, db = (px >> bs) & 0xff;
-            uint32_t da = dstAlpha ? (px >> as) & 0xff : 255;
-            if (additive) {
-                dr = std::min(255u, sr + dr);
-                dg = std::min(255u, sg + dg);
-                db = std::min(255u, sb + db);
-            } else {
-                const uint32_t keep = 255 - sa;
-                dr = sr + div255(keep * dr);
-                dg = sg + div255(keep * dg);
-                db = sb + div255(keep * db);
-                da = sa + div255(keep * da);
-            }
-            uint32_t result = (dr << rs) | (dg << gs) | (db << bs);
-            if (dstAlpha) result |= da << as;
-            else result |= px & ~(f.Rmask | f.Gmask | f.Bmask);
-            *out = result;
-        }
+        span(Span{out, xEnd - xFirst, u, v, du, dv});
     }
     return true;
 }
