@@ -77,6 +77,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
         const Uint32 format = SDL_GetWindowPixelFormat(window);
         if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_PACKED(format) && SDL_BYTESPERPIXEL(format) == 4)
             scaledFormat_ = SDL_ISPIXELFORMAT_ALPHA(format) ? format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+        // Over pixels without alpha an unblended copy of an opaque picture is the blend's result
+        // exactly; an output with alpha (a host's buffer) keeps the blend, whose alpha it expects.
+        opaqueCopies_ = format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_ALPHA(format);
     }
     if (!customBlend_) logDebug("render", "renderer without custom blending; clipping is composed on the CPU");
 }
@@ -586,7 +589,7 @@ bool SdlRenderer::submitRectangle(const Command& c) {
         textures_[c.textureId].lastDirect = frame_;
     }
     auto known = textures_.find(c.textureId);
-    const bool opaque = c.blend == BlendMode::Normal && col.a == 255 && known != textures_.end() && known->second.opaque;
+    const bool opaque = opaqueCopies_ && c.blend == BlendMode::Normal && col.a == 255 && known != textures_.end() && known->second.opaque;
     SDL_SetTextureBlendMode(picture, opaque ? SDL_BLENDMODE_NONE : sdlBlend(c.blend));
     SDL_SetTextureColorMod(picture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(picture, col.a);

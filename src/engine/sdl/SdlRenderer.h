@@ -222,6 +222,7 @@ private:
     };
     std::unordered_map<ScaledKey, std::vector<ScaledCopy>, ScaledKeyHash> scaled_;
     uint32_t scaledFormat_ = SDL_PIXELFORMAT_RGBA32;
+    bool opaqueCopies_ = false;  // opaque pictures copied without blending
 
     // Picture files this frame shows that are not decoded yet.
     struct PendingPicture {
