@@ -27,6 +27,28 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// True when every pixel is fully opaque: such a picture is copied over what lies below without
+// blending, which gives the same pixels for a fraction of the work.
+bool opaqueSurface(SDL_Surface* s) {
+    if (!s || !s->format) return false;
+    if (SDL_HasColorKey(s)) return false;
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return !s->format->palette;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 amask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
+bool opaqueRgba(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return !rgba.empty();
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -55,6 +77,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
         const Uint32 format = SDL_GetWindowPixelFormat(window);
         if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_PACKED(format) && SDL_BYTESPERPIXEL(format) == 4)
             scaledFormat_ = SDL_ISPIXELFORMAT_ALPHA(format) ? format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+        // Over pixels without alpha an unblended copy of an opaque picture is the blend's result
+        // exactly; an output with alpha (a host's buffer) keeps the blend, whose alpha it expects.
+        opaqueCopies_ = format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_ALPHA(format);
     }
     if (!customBlend_) logDebug("render", "renderer without custom blending; clipping is composed on the CPU");
 }
@@ -79,6 +104,7 @@ void SdlRenderer::setRedraw(Redraw redraw) {
 void SdlRenderer::beginFrame(const Size& visibleSize) {
     ++frame_;
     drawCalls_ = 0;
+    directFills_ = 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w != outW_ || h != outH_) invalidate();
@@ -124,6 +150,7 @@ void SdlRenderer::endFrame() {
     outputCurrent_ = redraw_ != Redraw::WhenChanged || changed_;
     previousValid_ = true;
     lastDrawCalls_ = drawCalls_;
+    lastDirectFills_ = directFills_;
     // Counted in frames drawn, which a headless run makes only for a screenshot: pictures that
     // are gone (every label that ever changed or left) are dropped at once, whatever the count.
     dropCopiesOfGonePictures();
@@ -342,6 +369,13 @@ void SdlRenderer::findChangedAreas() {
 void SdlRenderer::replay(const SDL_Rect* area) {
     replayArea_ = area;
     SDL_SetRenderTarget(renderer_, nullptr);
+    // SDL's software renderer over a window draws into the window's surface (the same one it
+    // is given here); one of another size is not the output, and gets nothing directly.
+    direct_ = nullptr;
+    if (SDL_Window* window = softwareTriangles_ ? SDL_RenderGetWindow(renderer_) : nullptr) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface && surface->w == outW_ && surface->h == outH_ && !SDL_MUSTLOCK(surface)) direct_ = surface;
+    }
     SDL_RenderSetClipRect(renderer_, area);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (area) {
@@ -363,6 +397,7 @@ void SdlRenderer::replay(const SDL_Rect* area) {
         case Command::Kind::Geometry:
             if (c.count == 0) break;
             if (submitRectangle(c)) break;
+            if (submitTurned(c)) break;
             if (SDL_Texture* picture = c.textureId ? original(c) : nullptr) {
                 textures_[c.textureId].lastDirect = frame_;
                 submit(picture, &current_.vertices[c.first], int(c.count), c.blend);
@@ -393,6 +428,7 @@ void SdlRenderer::dropCopiesOfGonePictures() {
         if (it->second.shared && it->second.picture.expired()) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
             gone.push_back(it->first);
+            texels_.erase(it->first);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -432,6 +468,63 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int c
     }
     SDL_RenderGeometry(renderer_, texture, vertices, count, nullptr, 0);
     ++drawCalls_;
+}
+
+// ---- turned pictures ----
+
+bool SdlRenderer::submitTurned(const Command& c) {
+    // Only into the output itself: an off-screen target's pixels are SDL's alone.
+    if (!direct_ || !clips_.empty() || c.count != 6 || !c.textureId) return false;
+    SDL_Vertex corners[3];
+    if (!TurnedQuadFiller::fromTriangles(&current_.vertices[c.first], corners)) return false;
+    const TurnedQuadFiller::Texels* texels = texelsOf(c);
+    if (!texels) return false;
+    SDL_Rect clip{0, 0, direct_->w, direct_->h};
+    if (replayArea_ && !SDL_IntersectRect(replayArea_, &clip, &clip)) return true;
+    // What SDL has queued lies below this picture.
+    SDL_RenderFlush(renderer_);
+    if (!TurnedQuadFiller::fill(direct_, clip, *texels, corners, c.blend == BlendMode::Additive)) {
+        direct_ = nullptr;  // a surface format this cannot write: SDL draws the rest
+        return false;
+    }
+    ++drawCalls_;
+    ++directFills_;
+    return true;
+}
+
+const TurnedQuadFiller::Texels* SdlRenderer::texelsOf(const Command& c) {
+    TexelCopy& copy = texels_[c.textureId];
+    if (copy.version == c.textureVersion && (copy.failed || !copy.texels.pixels.empty()))
+        return copy.failed ? nullptr : &copy.texels;
+    copy = TexelCopy{};
+    copy.version = c.textureVersion;
+    copy.failed = true;
+    auto it = textures_.find(c.textureId);
+    if (it == textures_.end()) return nullptr;
+    SDL_Surface* loaded = nullptr;
+    std::shared_ptr<const Texture> picture = it->second.picture.lock();
+    if (picture && picture->hasPixels()) {
+        if (picture->version() != c.textureVersion) return nullptr;
+        loaded = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture->pixels().data()),
+                                                    picture->pixelsWide(), picture->pixelsHigh(), 32,
+                                                    picture->pixelsWide() * 4, SDL_PIXELFORMAT_RGBA32);
+    } else if (!it->second.path.empty()) {
+        loaded = IMG_Load(it->second.path.c_str());
+    }
+    if (!loaded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return nullptr;
+    copy.texels.width = argb->w;
+    copy.texels.height = argb->h;
+    copy.texels.pixels.resize(size_t(argb->w) * size_t(argb->h));
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&copy.texels.pixels[size_t(y) * size_t(argb->w)],
+                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                    size_t(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    copy.failed = copy.texels.pixels.empty();
+    return copy.failed ? nullptr : &copy.texels;
 }
 
 // ---- pictures kept at the size they are shown ----
@@ -495,7 +588,9 @@ bool SdlRenderer::submitRectangle(const Command& c) {
         if (!picture) return true;
         textures_[c.textureId].lastDirect = frame_;
     }
-    SDL_SetTextureBlendMode(picture, sdlBlend(c.blend));
+    auto known = textures_.find(c.textureId);
+    const bool opaque = opaqueCopies_ && c.blend == BlendMode::Normal && col.a == 255 && known != textures_.end() && known->second.opaque;
+    SDL_SetTextureBlendMode(picture, opaque ? SDL_BLENDMODE_NONE : sdlBlend(c.blend));
     SDL_SetTextureColorMod(picture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(picture, col.a);
     SDL_RenderCopy(renderer_, picture, &from, &dst);
@@ -561,6 +656,7 @@ SDL_Texture* SdlRenderer::original(const Command& c) {
     SDL_Surface* surface = IMG_Load(t.path.c_str());
     if (surface) {
         t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+        t.opaque = opaqueSurface(surface);
         SDL_FreeSurface(surface);
     }
     t.released = false;
@@ -678,6 +774,7 @@ void SdlRenderer::decodePending() {
         c.released = false;
         if (c.sdl) SDL_DestroyTexture(c.sdl);
         c.sdl = p.surface ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
+        c.opaque = opaqueSurface(p.surface);
         if (p.surface) SDL_FreeSurface(p.surface);
         c.version = p.version;
         c.failed = !c.sdl;
@@ -719,6 +816,7 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
             c.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         }
         if (c.sdl) SDL_UpdateTexture(c.sdl, nullptr, texture.pixels().data(), w * 4);
+        c.opaque = opaqueRgba(texture.pixels());
     } else {
         c.path = texture.path();
         c.released = false;
@@ -726,6 +824,7 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
         if (surface) {
             if (c.sdl) SDL_DestroyTexture(c.sdl);
             c.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+            c.opaque = opaqueSurface(surface);
             SDL_FreeSurface(surface);
         }
     }
@@ -749,6 +848,9 @@ void SdlRenderer::evictUnused() {
             ++it;
         }
     }
+    // Texels go with their picture's copy.
+    for (auto it = texels_.begin(); it != texels_.end();)
+        it = textures_.count(it->first) ? std::next(it) : texels_.erase(it);
 }
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {

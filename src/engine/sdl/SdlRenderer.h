@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/DrawContext.h"
+#include "engine/sdl/TurnedQuadFiller.h"
 
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_render.h>
@@ -82,6 +83,8 @@ public:
     // Geometry calls issued in the last frame (0 when nothing changed); textures held (a copy lasts while its picture
     // lives and has been drawn in the last 600 frames).
     int drawCalls() const { return lastDrawCalls_; }
+    // Of those, turned pictures filled straight into the window's pixels.
+    int directFills() const { return lastDirectFills_; }
     size_t cachedTextures() const { return textures_.size(); }
     // Pictures held scaled to the size they are shown at (software renderer).
     size_t scaledCopies() const {
@@ -98,6 +101,7 @@ private:
         uint64_t version = 0;
         uint64_t lastFrame = 0;
         bool failed = false;
+        bool opaque = false;  // no pixel lets anything below show through
         // The picture this copies, when it is shared (a label's, a sprite's): once it is gone
         // the copy can never be drawn again.
         std::weak_ptr<const Texture> picture;
@@ -150,6 +154,8 @@ private:
     void replay(const SDL_Rect* area);
     void submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, BlendMode blend);
     bool submitRectangle(const Command& c);
+    bool submitTurned(const Command& c);
+    const TurnedQuadFiller::Texels* texelsOf(const Command& c);
     SDL_Texture* scaledCopy(const Command& c, const SDL_Rect& src, int w, int h);
     void dropScaledCopies(bool all);
     SDL_Texture* original(const Command& c);
@@ -170,6 +176,7 @@ private:
     float originY_ = 0;  // output row of design y = 0
     uint64_t frame_ = 0;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
+    int directFills_ = 0, lastDirectFills_ = 0;
     uint64_t uploads_ = 0;
     std::unordered_map<uint64_t, CachedTexture> textures_;
     std::vector<ClipGroup> clips_;
@@ -181,6 +188,16 @@ private:
     // SDL's software rasteriser overflows on large triangles; those are cut up first.
     bool softwareTriangles_ = false;
     std::vector<SDL_Vertex> pieces_;
+    // The window's own pixels, which SDL's software renderer draws into: turned pictures are
+    // filled there directly (null when the output is not a window of SDL's software renderer).
+    SDL_Surface* direct_ = nullptr;
+    // The pictures drawn turned, as texels one can read (SDL keeps its own copy out of reach).
+    struct TexelCopy {
+        uint64_t version = 0;
+        bool failed = false;
+        TurnedQuadFiller::Texels texels;
+    };
+    std::unordered_map<uint64_t, TexelCopy> texels_;
 
     // A picture's region scaled to the size it is shown at (software renderer).
     struct ScaledKey {
@@ -205,6 +222,7 @@ private:
     };
     std::unordered_map<ScaledKey, std::vector<ScaledCopy>, ScaledKeyHash> scaled_;
     uint32_t scaledFormat_ = SDL_PIXELFORMAT_RGBA32;
+    bool opaqueCopies_ = false;  // opaque pictures copied without blending
 
     // Picture files this frame shows that are not decoded yet.
     struct PendingPicture {
