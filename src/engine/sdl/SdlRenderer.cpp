@@ -494,10 +494,12 @@ bool SdlRenderer::submitTurned(const Command& c) {
 
 const TurnedQuadFiller::Texels* SdlRenderer::texelsOf(const Command& c) {
     TexelCopy& copy = texels_[c.textureId];
+    copy.lastUsed = frame_;
     if (copy.version == c.textureVersion && (copy.failed || !copy.texels.pixels.empty()))
         return copy.failed ? nullptr : &copy.texels;
     copy = TexelCopy{};
     copy.version = c.textureVersion;
+    copy.lastUsed = frame_;
     copy.failed = true;
     auto it = textures_.find(c.textureId);
     if (it == textures_.end()) return nullptr;
@@ -671,12 +673,17 @@ SDL_Texture* SdlRenderer::original(const Command& c) {
 
 void SdlRenderer::releaseOriginals() {
     // Only over kept pixels (where copies are made), and only pictures that for a while were
-    // drawn through copies alone and got no new size: a pulsing picture keeps its original.
+    // drawn through copies alone (scaled, or the texels a turned one is filled from) and got no
+    // new size: a pulsing picture keeps its original.
     constexpr uint64_t kSteadyFrames = 120;
     if (redraw_ != Redraw::ChangedAreas) return;
     std::unordered_map<uint64_t, bool> copied;
     for (const auto& [key, sizes] : scaled_)
         if (!sizes.empty()) copied[key.textureId] = true;
+    // A picture drawn turned is filled from its texel copy, so that copy stands for it too.
+    for (const auto& [id, copy] : texels_)
+        if (!copy.failed && !copy.texels.pixels.empty() && frame_ - copy.lastUsed <= kSteadyFrames)
+            copied[id] = true;
     for (auto& [id, t] : textures_) {
         if (!t.sdl || t.path.empty() || !copied.count(id)) continue;
         if (frame_ - t.lastDirect <= kSteadyFrames || frame_ - t.lastNewCopy <= kSteadyFrames) continue;
@@ -848,9 +855,13 @@ void SdlRenderer::evictUnused() {
             ++it;
         }
     }
-    // Texels go with their picture's copy.
+    // Texels go with their picture's copy, and once it has stopped turning: a popup that turns
+    // as it pops in would otherwise keep a copy of every picture in it for as long as it is open.
+    constexpr uint64_t kTexelsKeptFrames = 120;
     for (auto it = texels_.begin(); it != texels_.end();)
-        it = textures_.count(it->first) ? std::next(it) : texels_.erase(it);
+        it = textures_.count(it->first) && frame_ - it->second.lastUsed <= kTexelsKeptFrames
+                 ? std::next(it)
+                 : texels_.erase(it);
 }
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {

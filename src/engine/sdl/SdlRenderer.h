@@ -195,6 +195,7 @@ private:
     struct TexelCopy {
         uint64_t version = 0;
         bool failed = false;
+        uint64_t lastUsed = 0;  // the frame it was last filled from
         TurnedQuadFiller::Texels texels;
     };
     std::unordered_map<uint64_t, TexelCopy> texels_;
