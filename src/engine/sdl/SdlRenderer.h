@@ -85,6 +85,8 @@ public:
     int drawCalls() const { return lastDrawCalls_; }
     // Of those, turned pictures filled straight into the window's pixels.
     int directFills() const { return lastDirectFills_; }
+    // Pictures whose texels are kept for filling them turned.
+    size_t texelCopies() const { return texels_.size(); }
     size_t cachedTextures() const { return textures_.size(); }
     // Pictures held scaled to the size they are shown at (software renderer).
     size_t scaledCopies() const {

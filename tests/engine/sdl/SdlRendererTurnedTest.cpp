@@ -136,6 +136,13 @@ TEST(SdlRendererTurned, TurnedPicturesMatchSdlsOwnTrianglesAtEveryAngleScaleAndB
             EXPECT_GT(changed, size_t(outline)) << "the picture hardly shows";
             EXPECT_LE(differ, size_t(2 * outline)) << differ << " pixels differ of " << changed << " drawn";
         }
+
+        // A picture that turned only for a moment (a popup's pop-in) keeps no texels afterwards.
+        const Case upright{"upright", false, 0, 1.0f, white, BlendMode::Normal, false};
+        draw(direct, *pixels, cases[0]);
+        EXPECT_GE(direct.texelCopies(), 1u);
+        for (int frame = 0; frame < 240; ++frame) draw(direct, *pixels, upright);
+        EXPECT_EQ(direct.texelCopies(), 0u) << "texels kept after the picture stopped turning";
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
