@@ -44,6 +44,15 @@ NativeGame& NativeGame::shared() {
     return *game;
 }
 
+namespace {
+
+// The host's life-cycle entries reach the game through the bridge from the moment the library
+// is loaded.
+[[maybe_unused]] const bool kInstalled =
+    (Orvane::GameLifecycle::install(&NativeGame::shared()), true);
+
+}  // namespace
+
 void NativeGame::setOptions(Options options) { options_ = std::move(options); }
 
 bool NativeGame::start(const std::string& writableFolder, const std::string& assetFolder,

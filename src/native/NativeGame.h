@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/sdl/FrameClock.h"
+#include "platform/jni/GameLifecycle.h"
 
 class ZintraApp;
 
@@ -27,7 +28,7 @@ class SurfaceRunner;
 // has let go of everything (scene, settings store, data folder's lock, surface, sound device), so
 // a later start() begins as a new process would, from any thread and on any folder: a host
 // activity that is destroyed and created again in the same process starts the game again.
-class NativeGame {
+class NativeGame final : public Orvane::GameLifecycle {
 public:
     // What a test changes; a host never needs to.
     struct Options {
@@ -47,46 +48,46 @@ public:
     // False, with one log line and nothing held, when the game runs already, a folder cannot be
     // used, another process holds the data folder, or the launch fails.
     bool start(const std::string& writableFolder, const std::string& assetFolder, int width,
-               int height);
+               int height) override;
     bool isRunning() const { return running_.load(); }
 
     // The surface's new size; the next frame's buffer has it.
-    void surfaceChanged(int width, int height);
+    void surfaceChanged(int width, int height) override;
 
     // One frame into the host's buffer of `capacityBytes` bytes at `pixels` (null when it is not
     // a direct buffer): the surface's width × height pixels, four bytes each (red, green, blue,
     // alpha), rows from the top with no gap. False, with the buffer untouched, while paused,
     // before start, and for a buffer that is missing or too small (one log line until a frame
     // is drawn again).
-    bool frame(void* pixels, int64_t capacityBytes);
+    bool frame(void* pixels, int64_t capacityBytes) override;
 
-    void touchBegan(int pointerId, float x, float y);
-    void touchMoved(int pointerId, float x, float y);
-    void touchEnded(int pointerId, float x, float y);
-    void touchCancelled(int pointerId, float x, float y);
-    void backKey();
+    void touchBegan(int pointerId, float x, float y) override;
+    void touchMoved(int pointerId, float x, float y) override;
+    void touchEnded(int pointerId, float x, float y) override;
+    void touchCancelled(int pointerId, float x, float y) override;
+    void backKey() override;
 
     // Typed text for the edit box that has the focus (UTF-8), the key that deletes the character
     // before the caret, and the key that ends the entry. Nothing happens while no box has it, or
     // while paused. The host hears through its "setKeyboardVisible(boolean)" method, on the
     // engine's thread, each time a box takes the focus or the last one lets it go.
-    void textInput(const std::string& utf8);
-    void textDelete();
-    void textDone();
+    void textInput(const std::string& utf8) override;
+    void textDelete() override;
+    void textDone() override;
 
     // The game's word on a request the host's exchange service recorded but never heard charged
     // (the host was ended between the two), as the desktop's service asks it at start: the price
     // is taken now, it had been taken already, or the request is refused (no such card, or the
     // gems are gone). Empty when the game cannot tell now (not running, or its settings cannot
     // be read): the host asks again at a later start.
-    enum class ChargeWord { Taken = 0, TakenBefore = 1, Refused = 2 };
-    std::optional<ChargeWord> chargeExchange(const std::string& productId);
+    using ChargeWord = Orvane::GameLifecycle::ChargeWord;
+    std::optional<ChargeWord> chargeExchange(const std::string& productId) override;
 
-    void pause();
-    void resume();
+    void pause() override;
+    void resume() override;
 
     // The screens save what they hold, then everything is let go of (see the class comment).
-    void shutdown();
+    void shutdown() override;
 
     // Surface size now (0 × 0 before start).
     int width() const { return width_; }

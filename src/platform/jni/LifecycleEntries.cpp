@@ -2,17 +2,31 @@
 // background and foreground, shut-down.
 #include <jni.h>
 
+#include <stdexcept>
 #include <string>
 
-#include "native/NativeGame.h"
+#include "platform/jni/GameLifecycle.h"
 #include "platform/jni/HostActivity.h"
 #include "platform/jni/JniClassLookup.h"
 #include "platform/jni/JniEntryGuard.h"
 #include "platform/jni/JniString.h"
 
+using Orvane::GameLifecycle;
 using Orvane::JniEntryGuard;
 
-// Each entry only turns its Java arguments into C++ ones; NativeGame checks the thread and the
+namespace {
+
+// The installed game; in a library without one (a build that left the shell out) every entry
+// logs one line through its guard and answers false or nothing.
+GameLifecycle* game() {
+    GameLifecycle* installed = GameLifecycle::installed();
+    if (!installed) throw std::runtime_error("no game is installed in this library");
+    return installed;
+}
+
+}  // namespace
+
+// Each entry only turns its Java arguments into C++ ones; the game checks the thread and the
 // state. Nothing thrown inside reaches the VM: the guard logs one line and answers false (or
 // nothing).
 extern "C" {
@@ -25,7 +39,7 @@ JNIEXPORT jboolean JNICALL ZINTRA_HOST_ENTRY(gameStart)(JNIEnv* env, jobject /*h
         // The host's own thread: its class loader holds the host class, should the load hook
         // not have found it.
         Orvane::JniClassLookup::rememberHostClass(env);
-        const bool started = NativeGame::shared().start(jstringTostring(env, writableFolder),
+        const bool started = game()->start(jstringTostring(env, writableFolder),
                                                         jstringTostring(env, assetFolder), width,
                                                         height);
         return started ? jboolean{JNI_TRUE} : jboolean{JNI_FALSE};
@@ -35,7 +49,7 @@ JNIEXPORT jboolean JNICALL ZINTRA_HOST_ENTRY(gameStart)(JNIEnv* env, jobject /*h
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameSurfaceChanged)(JNIEnv*, jobject, jint width,
                                                              jint height) {
     JniEntryGuard::run("gameSurfaceChanged",
-                       [&] { NativeGame::shared().surfaceChanged(width, height); });
+                       [&] { game()->surfaceChanged(width, height); });
 }
 
 JNIEXPORT jboolean JNICALL ZINTRA_HOST_ENTRY(gameFrame)(JNIEnv* env, jobject, jobject rgba) {
@@ -43,68 +57,68 @@ JNIEXPORT jboolean JNICALL ZINTRA_HOST_ENTRY(gameFrame)(JNIEnv* env, jobject, jo
         // Not direct (a heap buffer) or null: no address, and the capacity says -1.
         void* pixels = rgba ? env->GetDirectBufferAddress(rgba) : nullptr;
         const jlong capacity = pixels ? env->GetDirectBufferCapacity(rgba) : -1;
-        return NativeGame::shared().frame(pixels, capacity) ? jboolean{JNI_TRUE}
+        return game()->frame(pixels, capacity) ? jboolean{JNI_TRUE}
                                                             : jboolean{JNI_FALSE};
     });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameTouchBegan)(JNIEnv*, jobject, jint pointerId,
                                                          jfloat x, jfloat y) {
-    JniEntryGuard::run("gameTouchBegan", [&] { NativeGame::shared().touchBegan(pointerId, x, y); });
+    JniEntryGuard::run("gameTouchBegan", [&] { game()->touchBegan(pointerId, x, y); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameTouchMoved)(JNIEnv*, jobject, jint pointerId,
                                                          jfloat x, jfloat y) {
-    JniEntryGuard::run("gameTouchMoved", [&] { NativeGame::shared().touchMoved(pointerId, x, y); });
+    JniEntryGuard::run("gameTouchMoved", [&] { game()->touchMoved(pointerId, x, y); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameTouchEnded)(JNIEnv*, jobject, jint pointerId,
                                                          jfloat x, jfloat y) {
-    JniEntryGuard::run("gameTouchEnded", [&] { NativeGame::shared().touchEnded(pointerId, x, y); });
+    JniEntryGuard::run("gameTouchEnded", [&] { game()->touchEnded(pointerId, x, y); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameTouchCancelled)(JNIEnv*, jobject, jint pointerId,
                                                              jfloat x, jfloat y) {
     JniEntryGuard::run("gameTouchCancelled",
-                       [&] { NativeGame::shared().touchCancelled(pointerId, x, y); });
+                       [&] { game()->touchCancelled(pointerId, x, y); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameBackKey)(JNIEnv*, jobject) {
-    JniEntryGuard::run("gameBackKey", [] { NativeGame::shared().backKey(); });
+    JniEntryGuard::run("gameBackKey", [] { game()->backKey(); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameTextInput)(JNIEnv* env, jobject, jstring text) {
     JniEntryGuard::run("gameTextInput",
-                       [&] { NativeGame::shared().textInput(jstringTostring(env, text)); });
+                       [&] { game()->textInput(jstringTostring(env, text)); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameTextDelete)(JNIEnv*, jobject) {
-    JniEntryGuard::run("gameTextDelete", [] { NativeGame::shared().textDelete(); });
+    JniEntryGuard::run("gameTextDelete", [] { game()->textDelete(); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameTextDone)(JNIEnv*, jobject) {
-    JniEntryGuard::run("gameTextDone", [] { NativeGame::shared().textDone(); });
+    JniEntryGuard::run("gameTextDone", [] { game()->textDone(); });
 }
 
 JNIEXPORT jint JNICALL ZINTRA_HOST_ENTRY(gameChargeExchange)(JNIEnv* env, jobject,
                                                              jstring productId) {
     constexpr jint kCannotTell = -1;
     return JniEntryGuard::run("gameChargeExchange", kCannotTell, [&] {
-        const auto word = NativeGame::shared().chargeExchange(jstringTostring(env, productId));
+        const auto word = game()->chargeExchange(jstringTostring(env, productId));
         return word ? static_cast<jint>(*word) : kCannotTell;
     });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gamePause)(JNIEnv*, jobject) {
-    JniEntryGuard::run("gamePause", [] { NativeGame::shared().pause(); });
+    JniEntryGuard::run("gamePause", [] { game()->pause(); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameResume)(JNIEnv*, jobject) {
-    JniEntryGuard::run("gameResume", [] { NativeGame::shared().resume(); });
+    JniEntryGuard::run("gameResume", [] { game()->resume(); });
 }
 
 JNIEXPORT void JNICALL ZINTRA_HOST_ENTRY(gameShutdown)(JNIEnv*, jobject) {
-    JniEntryGuard::run("gameShutdown", [] { NativeGame::shared().shutdown(); });
+    JniEntryGuard::run("gameShutdown", [] { game()->shutdown(); });
 }
 
 }  // extern "C"
