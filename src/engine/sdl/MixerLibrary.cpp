@@ -1,11 +1,10 @@
 // SDL_mixer, loaded when the sound device is first opened rather than with the program.
 #include "engine/sdl/MixerLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/base/SharedLibrary.h"
 
 namespace zen {
 namespace {
@@ -19,54 +18,40 @@ struct Loaded {
     std::string error;
 };
 
-template <class F>
-bool resolve(void* handle, const char* name, F& slot, std::string& error) {
-    slot = reinterpret_cast<F>(dlsym(handle, name));
-    if (!slot && error.empty()) error = std::string("SDL_mixer has no ") + name;
-    return slot != nullptr;
-}
-
 Loaded& loaded() {
     static Loaded state;
     static std::once_flag once;
     std::call_once(once, [] {
-        // Kept for the life of the process: its audio thread may outlive any one device.
-        void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            state.error = std::string("cannot load ") + kSoname + ": " + (why ? why : "unknown");
-            logError("audio", state.error);
-            return;
-        }
+        static SharedLibrary library(kSoname);
         MixerLibrary& t = state.table;
-        std::string& e = state.error;
         bool all = true;
-        all &= resolve(handle, "Mix_Init", t.Init, e);
-        all &= resolve(handle, "Mix_Quit", t.Quit, e);
-        all &= resolve(handle, "Mix_OpenAudio", t.OpenAudio, e);
-        all &= resolve(handle, "Mix_CloseAudio", t.CloseAudio, e);
-        all &= resolve(handle, "Mix_QuerySpec", t.QuerySpec, e);
-        all &= resolve(handle, "Mix_AllocateChannels", t.AllocateChannels, e);
-        all &= resolve(handle, "Mix_LoadWAV", t.LoadWAV, e);
-        all &= resolve(handle, "Mix_QuickLoad_RAW", t.QuickLoad_RAW, e);
-        all &= resolve(handle, "Mix_FreeChunk", t.FreeChunk, e);
-        all &= resolve(handle, "Mix_LoadMUS", t.LoadMUS, e);
-        all &= resolve(handle, "Mix_FreeMusic", t.FreeMusic, e);
-        all &= resolve(handle, "Mix_PlayMusic", t.PlayMusic, e);
-        all &= resolve(handle, "Mix_HaltMusic", t.HaltMusic, e);
-        all &= resolve(handle, "Mix_PauseMusic", t.PauseMusic, e);
-        all &= resolve(handle, "Mix_ResumeMusic", t.ResumeMusic, e);
-        all &= resolve(handle, "Mix_PlayingMusic", t.PlayingMusic, e);
-        all &= resolve(handle, "Mix_PausedMusic", t.PausedMusic, e);
-        all &= resolve(handle, "Mix_PlayChannel", t.PlayChannel, e);
-        all &= resolve(handle, "Mix_HaltChannel", t.HaltChannel, e);
-        all &= resolve(handle, "Mix_Volume", t.Volume, e);
-        all &= resolve(handle, "Mix_SetPanning", t.SetPanning, e);
-        all &= resolve(handle, "Mix_Playing", t.Playing, e);
-        all &= resolve(handle, "Mix_Pause", t.Pause, e);
-        all &= resolve(handle, "Mix_Resume", t.Resume, e);
+        all &= library.resolve("Mix_Init", t.Init);
+        all &= library.resolve("Mix_Quit", t.Quit);
+        all &= library.resolve("Mix_OpenAudio", t.OpenAudio);
+        all &= library.resolve("Mix_CloseAudio", t.CloseAudio);
+        all &= library.resolve("Mix_QuerySpec", t.QuerySpec);
+        all &= library.resolve("Mix_AllocateChannels", t.AllocateChannels);
+        all &= library.resolve("Mix_LoadWAV", t.LoadWAV);
+        all &= library.resolve("Mix_QuickLoad_RAW", t.QuickLoad_RAW);
+        all &= library.resolve("Mix_FreeChunk", t.FreeChunk);
+        all &= library.resolve("Mix_LoadMUS", t.LoadMUS);
+        all &= library.resolve("Mix_FreeMusic", t.FreeMusic);
+        all &= library.resolve("Mix_PlayMusic", t.PlayMusic);
+        all &= library.resolve("Mix_HaltMusic", t.HaltMusic);
+        all &= library.resolve("Mix_PauseMusic", t.PauseMusic);
+        all &= library.resolve("Mix_ResumeMusic", t.ResumeMusic);
+        all &= library.resolve("Mix_PlayingMusic", t.PlayingMusic);
+        all &= library.resolve("Mix_PausedMusic", t.PausedMusic);
+        all &= library.resolve("Mix_PlayChannel", t.PlayChannel);
+        all &= library.resolve("Mix_HaltChannel", t.HaltChannel);
+        all &= library.resolve("Mix_Volume", t.Volume);
+        all &= library.resolve("Mix_SetPanning", t.SetPanning);
+        all &= library.resolve("Mix_Playing", t.Playing);
+        all &= library.resolve("Mix_Pause", t.Pause);
+        all &= library.resolve("Mix_Resume", t.Resume);
         if (!all) {
-            logError("audio", e);
+            state.error = library.error();
+            logError("audio", state.error);
             return;
         }
         state.ok = true;

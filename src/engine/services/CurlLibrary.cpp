@@ -1,11 +1,10 @@
 // libcurl, loaded when the first transfer starts rather than with the program.
 #include "engine/services/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/base/SharedLibrary.h"
 
 namespace zen {
 namespace {
@@ -19,45 +18,29 @@ struct Loaded {
     std::string error;
 };
 
-template <class F>
-bool resolve(void* handle, const char* name, F& slot, std::string& error) {
-    slot = reinterpret_cast<F>(dlsym(handle, name));
-    if (!slot && error.empty()) error = std::string("libcurl has no ") + name;
-    return slot != nullptr;
-}
-
 Loaded& loaded() {
     static Loaded state;
     static std::once_flag once;
     std::call_once(once, [] {
-        // Kept for the life of the process: transfers may run until the very end.
-        void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            state.error = std::string("cannot load ") + kSoname + ": " + (why ? why : "unknown");
-            logError("http", state.error);
-            return;
-        }
+        static SharedLibrary library(kSoname);
         CurlLibrary& t = state.table;
-        std::string& e = state.error;
-        bool all = resolve(handle, "curl_global_init", t.global_init, e);
-        all &= resolve(handle, "curl_easy_init", t.easy_init, e);
-        all &= resolve(handle, "curl_easy_cleanup", t.easy_cleanup, e);
-        all &= resolve(handle, "curl_easy_reset", t.easy_reset, e);
-        all &= resolve(handle, "curl_easy_setopt", t.easy_setopt, e);
-        all &= resolve(handle, "curl_easy_perform", t.easy_perform, e);
-        all &= resolve(handle, "curl_easy_getinfo", t.easy_getinfo, e);
-        all &= resolve(handle, "curl_easy_strerror", t.easy_strerror, e);
+        bool all = library.resolve("curl_global_init", t.global_init);
+        all &= library.resolve("curl_easy_init", t.easy_init);
+        all &= library.resolve("curl_easy_cleanup", t.easy_cleanup);
+        all &= library.resolve("curl_easy_reset", t.easy_reset);
+        all &= library.resolve("curl_easy_setopt", t.easy_setopt);
+        all &= library.resolve("curl_easy_perform", t.easy_perform);
+        all &= library.resolve("curl_easy_getinfo", t.easy_getinfo);
+        all &= library.resolve("curl_easy_strerror", t.easy_strerror);
         if (!all) {
-            logError("http", e);
+            state.error = library.error();
+        } else if (const CURLcode rc = t.global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
+            state.error = std::string("libcurl did not start: ") + t.easy_strerror(rc);
+        } else {
+            state.ok = true;
             return;
         }
-        if (const CURLcode rc = t.global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
-            e = std::string("libcurl did not start: ") + t.easy_strerror(rc);
-            logError("http", e);
-            return;
-        }
-        state.ok = true;
+        logError("http", state.error);
     });
     return state;
 }
