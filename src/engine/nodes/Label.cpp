@@ -268,6 +268,12 @@ const Texture* Label::renderedTexture() {
     return texture_ && !lines_.empty() ? texture_.get() : nullptr;
 }
 
+void Label::renderShownUnder(Node* root) {
+    if (!root || !root->isVisible()) return;
+    if (auto* label = dynamic_cast<Label*>(root)) label->renderedTexture();
+    for (const RefPtr<Node>& child : root->getChildren()) renderShownUnder(child.get());
+}
+
 void Label::render() {
     dirty_ = false;
     renderedScaleGeneration_ = gRenderScaleGeneration;

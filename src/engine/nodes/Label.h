@@ -86,6 +86,11 @@ public:
     // the content size). Null for empty text.
     const Texture* renderedTexture();
     const Rect& renderedRect() const { return renderedRect_; }
+    // Renders the shown labels under `root` (itself included) that changed since they were last
+    // rendered, as the next frame would. The desktop start-up runs it on a helper thread while
+    // the main thread connects to the display and touches no node, font or texture until it
+    // has joined the helper.
+    static void renderShownUnder(Node* root);
 
     // Pixels per point for rendered text (the window's frame scale), so text stays sharp on
     // screens that are not drawn at 1:1; every label renders again on its next draw. Default 1.

@@ -107,7 +107,8 @@ namespace {
 
 using FaceKey = std::tuple<std::string, int, bool>;
 
-// Main thread only, as every use of a font.
+// One thread at a time, as every use of a font: the main thread, or the helper that renders
+// the first screen's texts while the main thread waits on the display (see DesktopApp::start).
 std::map<FaceKey, Font::Face>& openFaces() {
     static auto* faces = new std::map<FaceKey, Font::Face>();  // outlives the fonts at exit
     return *faces;

@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "engine/base/Log.h"
 
@@ -68,12 +70,26 @@ bool gifSize(const std::vector<uint8_t>& b, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& out) {
+// At most `limit` bytes from the start of the file; `whole` says whether that was all of it.
+bool readFile(const std::string& path, std::vector<uint8_t>& out, size_t limit, bool& whole) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    out.clear();
+    constexpr size_t kChunk = 64 * 1024;
+    while (out.size() < limit) {
+        const size_t at = out.size();
+        out.resize(at + std::min(kChunk, limit - at));
+        in.read(reinterpret_cast<char*>(out.data() + at), std::streamsize(out.size() - at));
+        out.resize(at + size_t(in.gcount()));
+        if (!in) break;
+    }
+    whole = in.eof() || in.peek() == std::ifstream::traits_type::eof();
+    return !in.bad();
 }
+
+// The size sits in the first bytes of a PNG or GIF and, after the metadata, of a JPEG: a
+// screen names dozens of pictures and should not read them all just to learn their sizes.
+constexpr size_t kHeaderBytes = 64 * 1024;
 
 std::vector<uint8_t> surfaceToRGBA(SDL_Surface* surface) {
     std::vector<uint8_t> out;
@@ -112,12 +128,21 @@ void Texture::setFileTextureHook(FileTextureHook hook) { fileTextureHook() = std
 
 std::shared_ptr<Texture> Texture::createFromFile(const std::string& fullPath) {
     std::vector<uint8_t> bytes;
-    if (fullPath.empty() || !readFile(fullPath, bytes)) {
+    bool whole = false;
+    if (fullPath.empty() || !readFile(fullPath, bytes, kHeaderBytes, whole)) {
         logWarn("texture", "cannot read picture \"" + fullPath + "\"");
         return nullptr;
     }
     int w = 0, h = 0;
-    if (!readImageSize(bytes, w, h)) {
+    bool sized = readImageSize(bytes, w, h);
+    if (!sized && !whole) {
+        if (!readFile(fullPath, bytes, std::numeric_limits<size_t>::max(), whole)) {
+            logWarn("texture", "cannot read picture \"" + fullPath + "\"");
+            return nullptr;
+        }
+        sized = readImageSize(bytes, w, h);
+    }
+    if (!sized) {
         // Less common formats: let SDL_image decode it once to learn the size.
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
         SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;

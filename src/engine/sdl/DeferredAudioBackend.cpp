@@ -9,8 +9,13 @@
 
 namespace zen {
 
-DeferredAudioBackend::DeferredAudioBackend(Opener opener) {
-    worker_ = std::thread([this, opener = std::move(opener)] {
+DeferredAudioBackend::DeferredAudioBackend(Opener opener, Start when) : opener_(std::move(opener)) {
+    if (when == Start::Now) start();
+}
+
+void DeferredAudioBackend::start() {
+    if (worker_.joinable() || opened_.load(std::memory_order_acquire)) return;
+    worker_ = std::thread([this, opener = std::move(opener_)] {
         std::unique_ptr<AudioBackend> device = opener ? opener() : nullptr;
         {
             std::lock_guard lock(resultMutex_);
@@ -44,6 +49,7 @@ bool DeferredAudioBackend::poll() {
 }
 
 void DeferredAudioBackend::waitForDevice() {
+    start();
     if (worker_.joinable()) worker_.join();
     poll();
 }

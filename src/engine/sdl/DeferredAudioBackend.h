@@ -29,12 +29,17 @@ public:
     // ids (which count up from 1).
     static constexpr unsigned kFirstEarlyId = 0x80000000u;
 
-    explicit DeferredAudioBackend(Opener opener);
+    // Later: the worker starts at start(), so that SDL is not asked to start its sound while
+    // the main thread is starting its video (SDL's subsystem start is not safe from two threads).
+    enum class Start { Now, Later };
+    explicit DeferredAudioBackend(Opener opener, Start when = Start::Now);
     // Waits for the worker if it is still probing.
     ~DeferredAudioBackend() override;
     DeferredAudioBackend(const DeferredAudioBackend&) = delete;
     DeferredAudioBackend& operator=(const DeferredAudioBackend&) = delete;
 
+    // Starts probing, once (a back-end made to start later).
+    void start();
     // Takes the device over once the worker has finished; true from then on. Cheap to call
     // every frame.
     bool poll();
@@ -69,6 +74,7 @@ private:
     void takeOver(std::unique_ptr<AudioBackend> device);
     AudioBackend* live();
 
+    Opener opener_;
     std::thread worker_;
     std::atomic<bool> opened_{false};
     std::mutex resultMutex_;

@@ -26,9 +26,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/nodes/Label.h"
 #include "engine/resources/Texture.h"
 #include "engine/sdl/DeferredAudioBackend.h"
 #include "engine/sdl/FrameClock.h"
+#include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/ScriptLineReader.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlInput.h"
@@ -171,10 +173,12 @@ bool DesktopApp::start(AppDelegate& delegate) {
         return false;
     }
     installStopSignals();
-    sdlSystems_ = SDL_INIT_EVENTS | SDL_INIT_TIMER | (options_.headless ? 0 : SDL_INIT_VIDEO);
+    // The display comes after the first screen is built: connecting to it takes as long as the
+    // build, and the first screen's pictures decode meanwhile, so the window shows its first
+    // picture as soon as it maps.
+    sdlSystems_ = SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (SDL_InitSubSystem(sdlSystems_) != 0) {
-        logError("window", std::string("no display to open the window on (") + SDL_GetError() +
-                               "); run under xvfb-run -a, or with --headless");
+        logError("app", std::string("SDL failed to start: ") + SDL_GetError());
         sdlSystems_ = 0;
         exitCode_ = 1;
         return false;
@@ -185,9 +189,9 @@ bool DesktopApp::start(AppDelegate& delegate) {
         // The sound device is probed beside the window and the first frame instead of before
         // them; until it is there the game's sound requests are kept and then replayed.
         SdlWindow::applyHints();
-        auto audio = std::make_unique<DeferredAudioBackend>([]() -> std::unique_ptr<AudioBackend> {
-            return SdlAudioBackend::open();
-        });
+        auto audio = std::make_unique<DeferredAudioBackend>(
+            []() -> std::unique_ptr<AudioBackend> { return SdlAudioBackend::open(); },
+            DeferredAudioBackend::Start::Later);
         audio_ = audio.get();
         AudioEngine::getInstance()->setBackend(std::move(audio));
     }
@@ -201,13 +205,33 @@ bool DesktopApp::start(AppDelegate& delegate) {
         wo.context = delegate.contextAttributes();
         // A fixed-step run goes as fast as it can; waiting for the screen would only slow it.
         wo.vsync = !options_.fixedStep;
-        window_ = SdlWindow::open(wo);
+        window_ = SdlWindow::plan(wo);
     }
     if (!window_) {
         exitCode_ = 1;
         return false;
     }
+    Director* director = Director::getInstance();
+    director->setFrameView(window_);
+    updateFrameSize();
+    // The first screen's pictures are decoded while it is built, not after.
+    prefetch_ = std::make_unique<PicturePrefetch>();
+    Texture::setFileTextureHook([prefetch = prefetch_.get()](const Texture& t) { prefetch->decodeAhead(t); });
+    const bool launched = delegate.applicationDidFinishLaunching();
+    if (!launched) {
+        stopDecodingAhead();
+        logError("app", "launch failed");
+        exitCode_ = 1;
+        return false;
+    }
+
+    if (window_->isPlanned() && !openWindow(director->getRunningScene())) {
+        stopDecodingAhead();
+        exitCode_ = 1;
+        return false;
+    }
     renderer_ = std::make_unique<SdlRenderer>(window_->sdlRenderer());
+    renderer_->takeDecodesFrom(prefetch_.get());
     // Pixels that stay between frames are drawn again only where the scene changed; a GL back
     // buffer is drawn whole, and only when something changed.
     renderer_->setRedraw(window_->keepsPixels() ? SdlRenderer::Redraw::ChangedAreas
@@ -232,7 +256,7 @@ bool DesktopApp::start(AppDelegate& delegate) {
     if (!options_.headless) {
         // SDL starts with text entry on; it runs only while an edit box holds the focus.
         SDL_StopTextInput();
-        TextInput::shared().setActivationHandler([this](bool on) {
+        const auto activate = [this](bool on) {
             if (!on) {
                 SDL_StopTextInput();
                 return;
@@ -247,27 +271,47 @@ bool DesktopApp::start(AppDelegate& delegate) {
                 SDL_SetTextInputRect(&r);
             }
             SDL_StartTextInput();
-        });
+        };
+        TextInput::shared().setActivationHandler(activate);
+        // A box the first screen focused while it was built, before there was a window.
+        if (TextInput::shared().active()) activate(true);
     }
+    // The window may not be the size planned (a screen too small for it, HiDPI).
+    updateFrameSize();
 
     logDebug("app", "window ready " +
                         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                            std::chrono::steady_clock::now() - startedAt_)
                                            .count()) +
                         " ms after start");
-    Director* director = Director::getInstance();
-    director->setFrameView(window_);
-    updateFrameSize();
-    // The first screen's pictures are decoded while it is built, not after.
-    Texture::setFileTextureHook([renderer = renderer_.get()](const Texture& t) { renderer->decodeAhead(t); });
-    if (!delegate.applicationDidFinishLaunching()) {
-        stopDecodingAhead();
-        logError("app", "launch failed");
-        exitCode_ = 1;
-        return false;
-    }
     started_ = true;
     lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool DesktopApp::openWindow(Node* firstScreen) {
+    // Connecting to the display takes about as long as rendering the first screen's texts: a
+    // helper renders them meanwhile. Until it is joined this thread touches no node, font or
+    // texture, only SDL's video.
+    std::thread texts([firstScreen] {
+        Label::renderShownUnder(firstScreen);
+        // SDL keeps this thread's error text in thread storage that it frees only for threads
+        // it started itself.
+        SDL_TLSCleanup();
+    });
+    std::string error;
+    bool opened = false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display to open the window on (") + SDL_GetError() +
+                "); run under xvfb-run -a, or with --headless";
+    } else {
+        sdlSystems_ |= SDL_INIT_VIDEO;
+        opened = window_->openPlanned();  // logs why not itself
+    }
+    texts.join();
+    if (!error.empty()) logError("window", error);
+    if (!opened) return false;
+    if (audio_) audio_->start();
     return true;
 }
 
@@ -415,7 +459,8 @@ void DesktopApp::drawFrame() {
 
 void DesktopApp::stopDecodingAhead() {
     Texture::setFileTextureHook(nullptr);
-    if (renderer_) renderer_->stopDecodingAhead();
+    if (renderer_) renderer_->takeDecodesFrom(nullptr);
+    prefetch_.reset();
 }
 
 void DesktopApp::shutdown() {
@@ -444,7 +489,10 @@ void DesktopApp::shutdown() {
     renderer_.reset();
     window_.reset();
     IMG_Quit();
-    SDL_QuitSubSystem(sdlSystems_);
+    // Video was started on its own, and took the events subsystem once more as it did: quit in
+    // the same steps, or the events (and their queue) would outlive this runner.
+    if (sdlSystems_ & SDL_INIT_VIDEO) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(sdlSystems_ & ~Uint32(SDL_INIT_VIDEO));
     sdlSystems_ = 0;
     started_ = false;
     restoreStopSignals();

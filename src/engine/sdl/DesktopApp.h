@@ -20,6 +20,8 @@ union SDL_Event;
 namespace zen {
 
 class DeferredAudioBackend;
+class Node;
+class PicturePrefetch;
 class SdlInput;
 class SdlRenderer;
 class SdlWindow;
@@ -100,11 +102,14 @@ private:
     void drawFrame();
     void shotFailed();
     void stopDecodingAhead();
+    // Connects to the display and opens the planned window; false with a log line.
+    bool openWindow(Node* firstScreen);
 
     DesktopOptions options_;
     AppDelegate* delegate_ = nullptr;
     std::shared_ptr<SdlWindow> window_;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<PicturePrefetch> prefetch_;  // until the first frame is shown
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<ScriptRunner> script_;
     ScriptCommandShapes scriptShapes_;

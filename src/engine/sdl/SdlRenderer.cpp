@@ -85,10 +85,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    stopDecodingAhead();
     dropScaledCopies(true);
-    for (auto& [id, t] : textures_)
+    for (auto& [id, t] : textures_) {
         if (t.sdl) SDL_DestroyTexture(t.sdl);
+        if (t.kept) SDL_FreeSurface(t.kept);
+    }
     for (SDL_Texture* t : freeTargets_) SDL_DestroyTexture(t);
     for (ClipGroup& g : clips_) {
         if (g.mask) SDL_DestroyTexture(g.mask);
@@ -427,6 +428,7 @@ void SdlRenderer::dropCopiesOfGonePictures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.shared && it->second.picture.expired()) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            if (it->second.kept) SDL_FreeSurface(it->second.kept);
             gone.push_back(it->first);
             texels_.erase(it->first);
             it = textures_.erase(it);
@@ -531,7 +533,7 @@ const TurnedQuadFiller::Texels* SdlRenderer::texelsOf(const Command& c) {
 
 // ---- pictures kept at the size they are shown ----
 
-bool SdlRenderer::submitRectangle(const Command& c) {
+bool SdlRenderer::rectangleOf(const Command& c, Rectangle& r) const {
     // SDL's software renderer fills triangles pixel by pixel with a division for each, while a
     // rectangle is a straight copy; most of what a scene draws is upright rectangles.
     if (!softwareTriangles_ || c.count != 6) return false;
@@ -552,32 +554,46 @@ bool SdlRenderer::submitRectangle(const Command& c) {
     // quads meet without a gap or an overlap.
     const int left = int(std::ceil(x0 - 0.5f)), right = int(std::ceil(br.position.x - 0.5f));
     const int top = int(std::ceil(y0 - 0.5f)), bottom = int(std::ceil(br.position.y - 0.5f));
-    const int w = right - left, h = bottom - top;
-    const SDL_Color col = t[0].color;
-    if (!c.textureId) {
-        if (w <= 0 || h <= 0) return true;
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(c.blend));
-        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        const SDL_Rect r{left, top, w, h};
-        SDL_RenderFillRect(renderer_, &r);
-        ++drawCalls_;
-        return true;
-    }
+    r.dst = SDL_Rect{left, top, right - left, bottom - top};
+    r.color = t[0].color;
+    r.src = SDL_Rect{0, 0, 0, 0};
+    if (!c.textureId) return true;
     if (bl.tex_coord.y != br.tex_coord.y || br.tex_coord.x != tr.tex_coord.x || tr.tex_coord.y != tl.tex_coord.y ||
         tl.tex_coord.x != bl.tex_coord.x || !(br.tex_coord.x > bl.tex_coord.x) || !(bl.tex_coord.y > tl.tex_coord.y))
         return false;
     const int tw = std::max(1, c.texW), th = std::max(1, c.texH);
-    const SDL_Rect src{int(std::lround(tl.tex_coord.x * tw)), int(std::lround(tl.tex_coord.y * th)),
-                       int(std::lround((br.tex_coord.x - tl.tex_coord.x) * tw)),
-                       int(std::lround((br.tex_coord.y - tl.tex_coord.y) * th))};
-    if (src.w <= 0 || src.h <= 0) return false;
-    if (w <= 0 || h <= 0) return true;
-    const SDL_Rect dst{left, top, w, h};
-    SDL_Texture* picture = nullptr;
-    SDL_Rect from = src;
+    r.src = SDL_Rect{int(std::lround(tl.tex_coord.x * tw)), int(std::lround(tl.tex_coord.y * th)),
+                     int(std::lround((br.tex_coord.x - tl.tex_coord.x) * tw)),
+                     int(std::lround((br.tex_coord.y - tl.tex_coord.y) * th))};
+    return r.src.w > 0 && r.src.h > 0;
+}
+
+bool SdlRenderer::drawnFromCopy(const Command& c, const Rectangle& r) {
     // No copy of a picture larger than a big screen (a headless frame of 16384 pixels square).
     constexpr long kMostCopyPixels = 2560L * 2560L;
-    if ((src.w != w || src.h != h) && long(w) * h <= kMostCopyPixels && !c.noCopy) {
+    const int w = r.dst.w, h = r.dst.h;
+    return (r.src.w != w || r.src.h != h) && long(w) * h <= kMostCopyPixels && !c.noCopy;
+}
+
+bool SdlRenderer::submitRectangle(const Command& c) {
+    Rectangle r;
+    if (!rectangleOf(c, r)) return false;
+    const int w = r.dst.w, h = r.dst.h;
+    const SDL_Color col = r.color;
+    if (!c.textureId) {
+        if (w <= 0 || h <= 0) return true;
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(c.blend));
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRect(renderer_, &r.dst);
+        ++drawCalls_;
+        return true;
+    }
+    if (w <= 0 || h <= 0) return true;
+    const SDL_Rect& src = r.src;
+    const SDL_Rect& dst = r.dst;
+    SDL_Texture* picture = nullptr;
+    SDL_Rect from = src;
+    if (drawnFromCopy(c, r)) {
         // Scaling with linear filtering goes through temporary surfaces on every copy; a picture
         // is scaled once to the size it is shown at and kept.
         if (SDL_Texture* copy = scaledCopy(c, src, w, h)) {
@@ -654,8 +670,10 @@ SDL_Texture* SdlRenderer::original(const Command& c) {
     CachedTexture& t = it->second;
     if (t.sdl) return t.sdl;
     if (!t.released || t.path.empty()) return nullptr;
-    // Wanted at a size or in a way no copy holds: decoded again (rare, and one picture).
-    SDL_Surface* surface = IMG_Load(t.path.c_str());
+    // Wanted at a size or in a way no copy holds: decoded again (rare, and one picture), unless
+    // the picture decoded for the first copies is still kept.
+    SDL_Surface* surface = t.kept ? t.kept : PicturePrefetch::decode(t.path);
+    t.kept = nullptr;
     if (surface) {
         t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
         t.opaque = opaqueSurface(surface);
@@ -685,6 +703,10 @@ void SdlRenderer::releaseOriginals() {
         if (!copy.failed && !copy.texels.pixels.empty() && frame_ - copy.lastUsed <= kSteadyFrames)
             copied[id] = true;
     for (auto& [id, t] : textures_) {
+        if (t.kept && frame_ - t.lastNewCopy > kSteadyFrames) {
+            SDL_FreeSurface(t.kept);
+            t.kept = nullptr;
+        }
         if (!t.sdl || t.path.empty() || !copied.count(id)) continue;
         if (frame_ - t.lastDirect <= kSteadyFrames || frame_ - t.lastNewCopy <= kSteadyFrames) continue;
         SDL_DestroyTexture(t.sdl);
@@ -731,7 +753,13 @@ SDL_Texture* SdlRenderer::textureForFrame(const Texture& texture, bool& pending)
             }
             if (std::none_of(toDecode_.begin(), toDecode_.end(),
                              [&](const PendingPicture& p) { return p.id == texture.id(); }))
-                toDecode_.push_back(PendingPicture{texture.id(), texture.version(), texture.path(), nullptr});
+            {
+                PendingPicture p;
+                p.id = texture.id();
+                p.version = texture.version();
+                p.path = texture.path();
+                toDecode_.push_back(std::move(p));
+            }
             pending = true;
             return nullptr;
         }
@@ -739,56 +767,167 @@ SDL_Texture* SdlRenderer::textureForFrame(const Texture& texture, bool& pending)
     return sdlTexture(texture);
 }
 
-void SdlRenderer::decodeAhead(const Texture& texture) {
-    if (texture.hasPixels() || texture.path().empty() || ahead_.count(texture.id()) ||
-        textures_.count(texture.id()))
-        return;
-    ahead_.emplace(texture.id(), std::async(std::launch::async, [path = texture.path()] {
-                       return IMG_Load(path.c_str());
-                   }));
+namespace {
+
+// Whether textures made now are scaled with linear filtering, as SDL decides it for each new
+// texture from its hint.
+bool texturesScaleLinearly() {
+    const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    return quality && (SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0 ||
+                       SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0);
 }
 
-void SdlRenderer::stopDecodingAhead() {
-    for (auto& [id, decoding] : ahead_)
-        if (SDL_Surface* surface = decoding.get()) SDL_FreeSurface(surface);
-    ahead_.clear();
+// A region of a picture scaled as SDL's software renderer scales it into a copy, so the pixels
+// match: with linear filtering, scaled in the picture's own format and then converted; without,
+// through SDL's scaling blit. Null when it cannot be.
+SDL_Surface* scaledRegion(SDL_Surface* picture, SDL_Rect src, int w, int h, uint32_t format, bool linear) {
+    const uint32_t own = picture->format->format;
+    if (picture->format->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(own)) return nullptr;
+    if (!linear) {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+        // The picture itself keeps its blend mode: a second header over its pixels is copied.
+        SDL_Surface* from = out ? SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels, picture->w, picture->h, 32,
+                                                                     picture->pitch, own)
+                                : nullptr;
+        const bool ok = from && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0 &&
+                        SDL_BlitScaled(from, &src, out, nullptr) == 0;
+        if (from) SDL_FreeSurface(from);
+        if (!ok && out) {
+            SDL_FreeSurface(out);
+            out = nullptr;
+        }
+        return out;
+    }
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, own);
+    if (!scaled) return nullptr;
+    if (SDL_SoftStretchLinear(picture, &src, scaled, nullptr) != 0) {
+        SDL_FreeSurface(scaled);
+        return nullptr;
+    }
+    if (own == format) return scaled;
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(scaled, format, 0);
+    SDL_FreeSurface(scaled);
+    return out;
+}
+
+}  // namespace
+
+void SdlRenderer::planCopies() {
+    // Only where pictures are shown through copies (SDL's software renderer over kept pixels).
+    if (!softwareTriangles_ || redraw_ != Redraw::ChangedAreas) return;
+    std::unordered_map<uint64_t, PendingPicture*> pending;
+    for (PendingPicture& p : toDecode_) {
+        p.onlyCopies = true;
+        pending.emplace(p.id, &p);
+    }
+    for (const Command& c : current_.commands) {
+        if (c.kind != Command::Kind::Geometry || c.sdl || c.textureId == 0) continue;
+        auto found = pending.find(c.textureId);
+        if (found == pending.end()) continue;
+        PendingPicture& p = *found->second;
+        Rectangle r;
+        if (!rectangleOf(c, r) || c.textureVersion != p.version) {
+            p.onlyCopies = false;
+            continue;
+        }
+        if (r.dst.w <= 0 || r.dst.h <= 0) continue;
+        if (!drawnFromCopy(c, r)) {
+            p.onlyCopies = false;
+            continue;
+        }
+        const bool known = std::any_of(p.copies.begin(), p.copies.end(), [&](const PendingPicture::Copy& k) {
+            return k.w == r.dst.w && k.h == r.dst.h && SDL_RectEquals(&k.src, &r.src);
+        });
+        if (!known) p.copies.push_back({r.src, r.dst.w, r.dst.h, nullptr});
+    }
+    for (PendingPicture& p : toDecode_)
+        if (p.copies.empty()) p.onlyCopies = false;
 }
 
 void SdlRenderer::decodePending() {
     if (toDecode_.empty()) return;
     // Those decoded ahead are taken as they are; the rest are decoded now.
-    for (PendingPicture& p : toDecode_) {
-        auto it = ahead_.find(p.id);
-        if (it == ahead_.end()) continue;
-        p.surface = it->second.get();
-        p.decoded = true;
-        ahead_.erase(it);
-    }
-    // Decoding is CPU work that any thread may do; making textures of the results is not.
-    const size_t workers = std::min<size_t>(toDecode_.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    if (prefetch_)
+        for (PendingPicture& p : toDecode_)
+            if (std::optional<SDL_Surface*> ahead = prefetch_->take(p.id)) {
+                p.surface = *ahead;
+                p.decoded = true;
+            }
+    planCopies();
+    // Decoding and scaling are CPU work that any thread may do; making textures of the results
+    // is not. Only as many threads as there is work for: starting one costs more than a small
+    // picture does.
+    const size_t jobs = size_t(std::count_if(toDecode_.begin(), toDecode_.end(), [](const PendingPicture& p) {
+        return !p.decoded || !p.copies.empty();
+    }));
+    const size_t workers = std::min<size_t>(jobs, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    // The largest first, so that the last to finish is a small one.
+    std::vector<size_t> order(toDecode_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto pixels = [this](size_t i) {
+        long most = 0;
+        for (const PendingPicture::Copy& k : toDecode_[i].copies) most += long(k.src.w) * k.src.h;
+        return most;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
+    const bool linear = texturesScaleLinearly();
     std::atomic<size_t> next{0};
-    const auto decode = [this, &next] {
-        for (size_t i = next++; i < toDecode_.size(); i = next++)
-            if (!toDecode_[i].decoded) toDecode_[i].surface = IMG_Load(toDecode_[i].path.c_str());
+    const auto work = [this, &next, &order, linear] {
+        for (size_t n = next++; n < order.size(); n = next++) {
+            PendingPicture& p = toDecode_[order[n]];
+            if (!p.decoded) p.surface = PicturePrefetch::decode(p.path);
+            if (!p.surface) continue;
+            if (!p.copies.empty()) p.opaque = opaqueSurface(p.surface);
+            for (PendingPicture::Copy& copy : p.copies)
+                copy.surface = scaledRegion(p.surface, copy.src, copy.w, copy.h, scaledFormat_, linear);
+        }
     };
     std::vector<std::thread> threads;
-    for (size_t i = 1; i < workers; ++i) threads.emplace_back(decode);
-    decode();
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    if (jobs > 0) work();
     for (std::thread& t : threads) t.join();
     for (PendingPicture& p : toDecode_) {
         CachedTexture& c = textures_[p.id];
         c.path = p.path;
-        c.released = false;
-        if (c.sdl) SDL_DestroyTexture(c.sdl);
-        c.sdl = p.surface ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
-        c.opaque = opaqueSurface(p.surface);
-        if (p.surface) SDL_FreeSurface(p.surface);
         c.version = p.version;
-        c.failed = !c.sdl;
-        if (c.failed)
-            logWarn("render", "cannot make a texture of " + p.path + ": " + SDL_GetError());
-        else
-            ++uploads_;
+        if (c.sdl) SDL_DestroyTexture(c.sdl);
+        c.sdl = nullptr;
+        if (c.kept) SDL_FreeSurface(c.kept);
+        c.kept = nullptr;
+        const bool allCopied = p.onlyCopies && p.surface && !p.path.empty() &&
+                               std::all_of(p.copies.begin(), p.copies.end(),
+                                           [](const PendingPicture::Copy& k) { return k.surface; });
+        if (allCopied) {
+            // Shown only through its copies: no texture of the whole picture, as if it had been
+            // let go; the decoded picture stays a while for a size not asked for yet.
+            c.released = true;
+            c.failed = false;
+            c.opaque = p.opaque;
+            c.kept = p.surface;
+        } else {
+            c.released = false;
+            c.sdl = p.surface ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
+            c.opaque = p.copies.empty() ? opaqueSurface(p.surface) : p.opaque;
+            if (p.surface) SDL_FreeSurface(p.surface);
+            c.failed = !c.sdl;
+            if (c.failed)
+                logWarn("render", "cannot make a texture of " + p.path + ": " + SDL_GetError());
+            else
+                ++uploads_;
+        }
+        for (PendingPicture::Copy& k : p.copies) {
+            if (!k.surface) continue;
+            SDL_Texture* copy = SDL_CreateTexture(renderer_, scaledFormat_, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+            if (copy && SDL_UpdateTexture(copy, nullptr, k.surface->pixels, k.surface->pitch) == 0) {
+                scaled_[ScaledKey{p.id, p.version, k.src.x, k.src.y, k.src.w, k.src.h}].push_back(
+                    ScaledCopy{copy, k.w, k.h, frame_});
+                c.lastNewCopy = frame_;
+                ++uploads_;
+            } else if (copy) {
+                SDL_DestroyTexture(copy);
+            }
+            SDL_FreeSurface(k.surface);
+        }
     }
     toDecode_.clear();
     // The steps recorded before their picture was ready get it now; one whose picture failed
@@ -850,6 +989,7 @@ void SdlRenderer::evictUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            if (it->second.kept) SDL_FreeSurface(it->second.kept);
             it = textures_.erase(it);
         } else {
             ++it;

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/DrawContext.h"
+#include "engine/sdl/PicturePrefetch.h"
 #include "engine/sdl/TurnedQuadFiller.h"
 
 #include <SDL2/SDL_rect.h>
@@ -62,11 +62,10 @@ public:
     void beginClipContent() override;
     void endClip() override;
 
-    // Starts decoding a picture file on a worker thread for a frame that will show it soon (the
-    // first screen's pictures, while the screen is being built).
-    void decodeAhead(const Texture& texture);
-    // Lets go of pictures decoded ahead that no frame has shown.
-    void stopDecodingAhead();
+    // Pictures a frame shows that are not decoded yet are taken from `prefetch` when it was
+    // asked for them (the first screen's, decoded while it was built); null stops that. The
+    // prefetch outlives its use here.
+    void takeDecodesFrom(PicturePrefetch* prefetch) { prefetch_ = prefetch; }
 
     // Reads the output as drawn so far (call before presenting) and writes it as a PNG.
     bool saveScreenshot(const std::string& path);
@@ -113,6 +112,9 @@ private:
         std::string path;
         bool released = false;
         uint64_t lastDirect = 0, lastNewCopy = 0;
+        // The decoded picture of one first drawn through copies made beside its decoding, kept
+        // a while for a size the first frames did not ask for (a pop-in's next step).
+        SDL_Surface* kept = nullptr;
     };
     struct ClipGroup {
         bool inverted = false;
@@ -156,6 +158,18 @@ private:
     void replay(const SDL_Rect* area);
     void submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, BlendMode blend);
     bool submitRectangle(const Command& c);
+    // An upright, unmirrored step of one colour, as most are: the output pixels it covers and
+    // the part of its picture it shows (none for a plain fill).
+    struct Rectangle {
+        SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};
+        SDL_Color color{255, 255, 255, 255};
+    };
+    // False for any other step (turned, mirrored, shaded); a rectangle may have no area.
+    bool rectangleOf(const Command& c, Rectangle& r) const;
+    // Whether a rectangle is drawn from a copy of its picture scaled to its size.
+    static bool drawnFromCopy(const Command& c, const Rectangle& r);
+    // Lists what the frame asks of each pending picture, for copies made as it decodes.
+    void planCopies();
     bool submitTurned(const Command& c);
     const TurnedQuadFiller::Texels* texelsOf(const Command& c);
     SDL_Texture* scaledCopy(const Command& c, const SDL_Rect& src, int w, int h);
@@ -233,9 +247,19 @@ private:
         std::string path;
         SDL_Surface* surface = nullptr;
         bool decoded = false;
+        bool opaque = false;
+        // The sizes this frame shows it at as upright rectangles, made on the decoding threads
+        // too; a picture shown only so needs no texture of its own.
+        struct Copy {
+            SDL_Rect src;
+            int w, h;
+            SDL_Surface* surface;
+        };
+        std::vector<Copy> copies;
+        bool onlyCopies = false;
     };
     std::vector<PendingPicture> toDecode_;
-    std::unordered_map<uint64_t, std::future<SDL_Surface*>> ahead_;
+    PicturePrefetch* prefetch_ = nullptr;
 
     Redraw redraw_ = Redraw::Always;
     Frame current_, previous_;

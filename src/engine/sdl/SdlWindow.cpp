@@ -31,6 +31,20 @@ void SdlWindow::applyHints() {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
+    std::unique_ptr<SdlWindow> w = plan(o);
+    if (!w->openPlanned()) return nullptr;
+    return w;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::plan(const Options& o) {
+    auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
+    w->planned_ = o;
+    return w;
+}
+
+bool SdlWindow::openPlanned() {
+    if (!isPlanned()) return window_ != nullptr;
+    const Options& o = planned_;
     applyHints();
     // The clipping groups need the stencil bits when a GL renderer is picked.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, o.context.red);
@@ -59,7 +73,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         logError("window", std::string("cannot open the window: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (o.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
@@ -71,12 +85,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o) {
     if (!renderer) {
         logError("window", std::string("cannot draw into the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);
-        return nullptr;
+        return false;
     }
-    auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
-    w->window_ = window;
-    w->renderer_ = renderer;
-    return w;
+    window_ = window;
+    renderer_ = renderer;
+    return true;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::offscreen(int width, int height) {
@@ -104,6 +117,7 @@ SdlWindow::~SdlWindow() {
 }
 
 Size SdlWindow::drawableSize() const {
+    if (isPlanned()) return Size(float(planned_.width), float(planned_.height));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return Size(float(w), float(h));
@@ -131,12 +145,13 @@ float SdlWindow::bottomStripPixels() const {
 }
 
 void SdlWindow::setTitle(const std::string& title) {
+    planned_.title = title;
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 bool SdlWindow::keepsPixels() const {
     SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
 void SdlWindow::flushPresent(const std::vector<SDL_Rect>& areas) {
@@ -161,18 +176,22 @@ void SdlWindow::flushPresent(const std::vector<SDL_Rect>& areas) {
 int SdlWindow::pointsWide() const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
-    else w = surface_->w;
+    else w = surface_ ? surface_->w : planned_.width;
     return w;
 }
 
 int SdlWindow::pointsHigh() const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
-    else h = surface_->h;
+    else h = surface_ ? surface_->h : planned_.height;
     return h;
 }
 
 void SdlWindow::resize(int width, int height) {
+    if (isPlanned()) {
+        planned_.width = width;
+        planned_.height = height;
+    }
     if (window_) SDL_SetWindowSize(window_, width, height);
 }
 

@@ -29,6 +29,15 @@ public:
     // A real, resizable, HiDPI-aware window. Null with one log line when no display can be
     // opened (SDL's video subsystem must be initialised by the caller).
     static std::unique_ptr<SdlWindow> open(const Options& options);
+    // The window as it will open, before there is a display: its frame is the size asked for, a
+    // title or a strip set now is kept, and nothing can be drawn. The first screen is built
+    // against it while SDL connects to the display; openPlanned() then makes it real.
+    static std::unique_ptr<SdlWindow> plan(const Options& options);
+    // Opens the planned window (SDL's video subsystem must be initialised by the caller); false
+    // with one log line when it cannot. Its frame may then differ from the plan (a screen too
+    // small for it, HiDPI): the caller passes the new frame size on.
+    bool openPlanned();
+    bool isPlanned() const { return !window_ && !surface_; }
     // The renderer and HiDPI hints open() sets; set them before starting other threads that use
     // SDL, since SDL's hint table is not guarded against a writer.
     static void applyHints();
@@ -70,6 +79,7 @@ public:
 private:
     SdlWindow() = default;
 
+    Options planned_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;

@@ -1,6 +1,11 @@
 // What the renderer puts on screen: sprites, labels, colour layers, cascades and inverted clipping,
 // checked pixel by pixel in a real window and in the headless off-screen renderer.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -216,6 +221,50 @@ TEST_P(SdlRendererTest, CopiesOfPicturesThatAreGoneGoAtTheNextFrameDrawn) {
     drawAndRead(app);
     EXPECT_EQ(r.textureUploads(), uploads + kLabels)
         << "the sprite's copy was kept, not sent again";
+}
+
+// The first frame's pictures are scaled on the threads that decode them, outside SDL's renderer,
+// and get no full-size texture: such a copy must match, pixel for pixel, the one SDL's renderer
+// makes when the picture is scaled again later (linear in a window, nearest off-screen).
+TEST_P(SdlRendererTest, CopiesMadeBesideTheDecodingMatchTheRenderersOwn) {
+    char folder[] = "/tmp/zintra-copies-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/pattern.png";
+    {
+        // Colour and alpha change from texel to texel, so any other filter shows.
+        SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 97, 61, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(pattern, nullptr);
+        for (int y = 0; y < pattern->h; ++y)
+            for (int x = 0; x < pattern->w; ++x) {
+                auto* p = static_cast<uint8_t*>(pattern->pixels) + y * pattern->pitch + x * 4;
+                p[0] = uint8_t(x * 37 + y * 11);
+                p[1] = uint8_t((x ^ y) * 19);
+                p[2] = uint8_t(y * 53);
+                p[3] = uint8_t(x % 7 == 0 ? 90 : 255);
+            }
+        ASSERT_EQ(IMG_SavePNG(pattern, file.c_str()), 0);
+        SDL_FreeSurface(pattern);
+    }
+    Sprite* sprite = nullptr;
+    SceneDelegate delegate([&](Scene* s) {
+        sprite = Sprite::create(file);
+        sprite->setPosition(333.3f, 640);
+        s->addChild(sprite);
+    });
+    DesktopApp app(options());
+    ASSERT_TRUE(app.start(delegate));
+    ASSERT_NE(sprite, nullptr);
+    const Pixels first = drawAndRead(app);
+    EXPECT_EQ(app.renderer()->textureUploads(), 1u) << "its copy only, no texture of the whole";
+    sprite->setScale(1.5f);  // a size the first frame did not ask for
+    drawAndRead(app);
+    sprite->setScale(1.0f);  // its first copy went with the new size: SDL scales it again
+    const Pixels again = drawAndRead(app);
+    ASSERT_EQ(first.rgba.size(), again.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < first.rgba.size(); ++i) differing += first.rgba[i] != again.rgba[i];
+    EXPECT_EQ(differing, 0u);
+    std::filesystem::remove_all(folder);
 }
 
 // A 1024-texel picture, red on its left half and blue on its right.
