@@ -86,15 +86,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRenderer::~SdlRenderer() {
     dropScaledCopies(true);
-    for (auto& [id, t] : textures_) {
-        if (t.sdl) SDL_DestroyTexture(t.sdl);
-        if (t.kept) SDL_FreeSurface(t.kept);
-    }
+    for (auto& [id, t] : textures_) t.letGo();
     for (SDL_Texture* t : freeTargets_) SDL_DestroyTexture(t);
     for (ClipGroup& g : clips_) {
         if (g.mask) SDL_DestroyTexture(g.mask);
         if (g.content) SDL_DestroyTexture(g.content);
     }
+}
+
+void SdlRenderer::CachedTexture::letGo() {
+    if (sdl) SDL_DestroyTexture(sdl);
+    sdl = nullptr;
+    if (kept) SDL_FreeSurface(kept);
+    kept = nullptr;
 }
 
 void SdlRenderer::setRedraw(Redraw redraw) {
@@ -427,8 +431,7 @@ void SdlRenderer::dropCopiesOfGonePictures() {
     std::vector<uint64_t> gone;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.shared && it->second.picture.expired()) {
-            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-            if (it->second.kept) SDL_FreeSurface(it->second.kept);
+            it->second.letGo();
             gone.push_back(it->first);
             texels_.erase(it->first);
             it = textures_.erase(it);
@@ -890,10 +893,7 @@ void SdlRenderer::decodePending() {
         CachedTexture& c = textures_[p.id];
         c.path = p.path;
         c.version = p.version;
-        if (c.sdl) SDL_DestroyTexture(c.sdl);
-        c.sdl = nullptr;
-        if (c.kept) SDL_FreeSurface(c.kept);
-        c.kept = nullptr;
+        c.letGo();
         const bool allCopied = p.onlyCopies && p.surface && !p.path.empty() &&
                                std::all_of(p.copies.begin(), p.copies.end(),
                                            [](const PendingPicture::Copy& k) { return k.surface; });
@@ -988,8 +988,7 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
 void SdlRenderer::evictUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
-            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-            if (it->second.kept) SDL_FreeSurface(it->second.kept);
+            it->second.letGo();
             it = textures_.erase(it);
         } else {
             ++it;

@@ -115,6 +115,8 @@ private:
         // The decoded picture of one first drawn through copies made beside its decoding, kept
         // a while for a size the first frames did not ask for (a pop-in's next step).
         SDL_Surface* kept = nullptr;
+        // Frees the texture and the kept picture.
+        void letGo();
     };
     struct ClipGroup {
         bool inverted = false;
